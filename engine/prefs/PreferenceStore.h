@@ -1,0 +1,58 @@
+// The preference store: integers and texts by key, kept in an SQLite database in the
+// player's data folder. Every write reaches the database at once; save() makes it durable.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+
+namespace engine {
+
+class PreferenceStore {
+public:
+    /// Opens (or creates) the store at `file`. A file that is unreadable or not a store is
+    /// reported with one error line naming it, renamed aside (never deleted) and replaced by
+    /// an empty store. Returns an in-memory store if even that fails, so the game still starts.
+    static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& file);
+    /// A store that lives in memory only (tests, and the last resort of open()).
+    static std::unique_ptr<PreferenceStore> inMemory();
+
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    /// Absent keys, and keys holding a text, read as `fallback`.
+    int getInt(std::string_view key, int fallback = 0) const;
+    /// Absent keys, and keys holding an integer, read as `fallback`.
+    std::string getString(std::string_view key, std::string_view fallback = {}) const;
+    void setInt(std::string_view key, int value);
+    void setString(std::string_view key, std::string_view value);
+    bool hasKey(std::string_view key) const;
+    void deleteKey(std::string_view key);
+    void deleteAll();
+    /// Makes every write so far durable on disk.
+    void save();
+
+    /// The database file, or empty for an in-memory store.
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    PreferenceStore(sqlite3* db, std::filesystem::path file);
+    struct Statements;
+    sqlite3* db_ = nullptr;
+    std::filesystem::path file_;
+    std::unique_ptr<Statements> statements_;
+};
+
+/// The folder that holds the player's data: `override` when given, else the environment
+/// variable CRINDLE_DATA_DIR, else $XDG_DATA_HOME/crindle, else ~/.local/share/crindle.
+std::filesystem::path dataDirectory(const std::optional<std::filesystem::path>& override = {});
+
+/// The file name of the store inside the data folder.
+inline constexpr const char* kPreferenceFileName = "prefs.sqlite3";
+
+} // namespace engine

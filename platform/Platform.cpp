@@ -1,0 +1,2 @@
+// placeholder until the sandboxes land
+namespace platform {}
