@@ -1,0 +1,43 @@
+# Entry points for building, testing and playing Crindle; the work is done by scripts/.
+# Every target but format and clean installs missing Debian packages first.
+
+.PHONY: all deps build play test test-main test-asan test-tsan fuzz bench format clean help
+
+all: build
+
+help:
+	@echo "make play     install deps, build, run the game (window if a display is available, else headless)"
+	@echo "make test     install deps, build and test build/, build-asan/, build-tsan/, then run the fuzz targets"
+	@echo "make build    configure and build build/"
+	@echo "make bench    build and run the benchmarks in build/bench"
+	@echo "make format   clang-format the C++ sources"
+	@echo "make deps     install missing Debian packages"
+	@echo "make test-main | test-asan | test-tsan | fuzz    one stage of make test"
+	@echo "make clean    remove the build folders"
+
+deps:
+	scripts/install-deps.sh
+
+build: deps
+	scripts/build.sh build
+
+play: deps
+	scripts/play.sh $(ARGS)
+
+test: deps
+	scripts/test.sh
+
+test-main test-asan test-tsan: deps
+	scripts/test.sh $(@:test-%=%)
+
+fuzz: deps
+	scripts/test.sh fuzz
+
+bench: deps
+	scripts/bench.sh
+
+format:
+	scripts/format.sh
+
+clean:
+	rm -rf build build-asan build-tsan build-fuzz build-debug build-release

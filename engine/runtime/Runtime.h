@@ -1,0 +1,180 @@
+// The runtime: owns every object, the clocks, the routines, the scenes and the preference
+// store, and runs the frame. One runtime is current at a time; game code reaches it through
+// the static facades (Time, PlayerPrefs, ...) and GameObject/Component methods.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Quaternion.h"
+#include "engine/object/GameObject.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/runtime/detail/HookList.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+#include "engine/time/WallClock.h"
+
+namespace engine {
+
+/// Points in the frame where the platform layer and the front-end plug in.
+enum class FramePhase {
+    Begin, // after the clocks advanced, before anything else (sandbox services are pumped here)
+    Physics, // after each fixed step's fixedUpdate pass
+    Input, // before update
+    Draw,  // after lateUpdate (front-end only)
+    End,   // after the end-of-frame destructions
+};
+
+class Runtime {
+public:
+    struct Options {
+        double fixedDeltaTime = 0.02;
+        int maxFixedStepsPerFrame = 8;
+        /// Null: an in-memory store.
+        std::unique_ptr<PreferenceStore> prefs;
+    };
+
+    Runtime();
+    explicit Runtime(Options options);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    /// The current runtime; asserts that there is one.
+    static Runtime& current();
+    static Runtime* currentOrNull();
+
+    /// Runs one frame whose real step is `realDelta` seconds.
+    void frame(double realDelta);
+
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+    WallClock& clock() { return clock_; }
+    SceneManager& scenes() { return *scenes_; }
+    PreferenceStore& prefs() { return *prefs_; }
+    /// Replaces the store (the app opens the real one once it knows the data folder).
+    void setPrefs(std::unique_ptr<PreferenceStore> store);
+    RoutineScheduler& routines() { return routines_; }
+
+    /// A new, active, empty object at the root of the target scene, or under `parent`.
+    GameObject& createObject(std::string name, Transform* parent = nullptr);
+    /// A deep copy of `original`: objects, components and their fields; references that point
+    /// inside the original point into the copy. The root is named "<name>(Clone)".
+    GameObject& instantiate(const GameObject& original, Transform* parent = nullptr);
+    GameObject& instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                            Transform* parent = nullptr);
+    /// Destruction takes effect at the end of the frame (after `delay` seconds of game time if
+    /// given). Destroying twice is harmless.
+    void destroy(GameObject& object, double delay = 0);
+    void destroy(Component& component, double delay = 0);
+    void dontDestroyOnLoad(GameObject& object) { scenes_->dontDestroyOnLoad(object); }
+
+    /// An active object by name, or by a path from a root ("Root/Child").
+    GameObject* find(std::string_view nameOrPath) const;
+    /// An object by path from a scene root, active or not.
+    GameObject* findByPath(std::string_view path, bool includeInactive = true) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    /// The first live component of type T on an active object, in creation order.
+    template <class T> T* findObjectOfType() const {
+        for (auto& o : objects_) {
+            if (!o->live_ || !o->activeInHierarchy_ || o->destroyPending_) continue;
+            for (auto& c : o->components_)
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) return t;
+        }
+        return nullptr;
+    }
+    template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& o : objects_) {
+            if (!o->live_ || o->destroyPending_) continue;
+            if (!includeInactive && !o->activeInHierarchy_) continue;
+            for (auto& c : o->components_)
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
+        }
+        return out;
+    }
+    /// Every object, in creation order (live or being built).
+    std::size_t objectCount() const { return objects_.size(); }
+
+    // Application notices, delivered to active components early in the next frame.
+    void sendApplicationFocus(bool focused);
+    void sendApplicationPause(bool paused);
+    void sendLowMemory();
+    int addLowMemoryListener(std::function<void()> listener);
+    void removeLowMemoryListener(int token);
+
+    /// Contacts found by the physics step (or sent by tests and scenario files).
+    void sendTriggerEnter(GameObject& self, GameObject& other);
+    void sendTriggerExit(GameObject& self, GameObject& other);
+    void sendCollisionEnter(GameObject& self, GameObject& other);
+
+    int addFrameHook(FramePhase phase, std::function<void()> hook);
+    void removeFrameHook(int token);
+
+    /// Runs when the runtime is torn down, before objects go (the platform layer stops here).
+    int addShutdownHook(std::function<void()> hook);
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class SceneManager;
+    friend class Transform;
+
+    GameObject& makeObject(std::string name, Scene& scene, Transform* parent);
+    void addToScene(GameObject& object, Scene& scene);
+    /// The deep copy behind instantiate, not yet alive.
+    GameObject& copyTemplate(const GameObject& original, Transform* parent);
+    void removeFromScene(GameObject& object);
+    /// Brings a finished tree to life: awake and onEnable where it is active.
+    void bringToLife(GameObject& root);
+    void enableComponent(Component& c);
+    void disableComponent(Component& c);
+    /// Deletes an object and its subtree now, running onDisable/onDestroy for live ones.
+    void teardown(GameObject& object);
+    void teardownComponent(Component& c);
+    void markDestroyPending(GameObject& object);
+    void runStarts();
+    void runFixedSteps();
+    void deliverNotices();
+    void endOfFrame();
+    void runHooks(FramePhase phase);
+
+    Options options_;
+    TimeState time_;
+    WallClock clock_;
+    std::unique_ptr<PreferenceStore> prefs_;
+    RoutineScheduler routines_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::unique_ptr<SceneManager> scenes_;
+    detail::HookList updates_{0}, lateUpdates_{1}, fixedUpdates_{2};
+    std::vector<Ref<Component>> startQueue_;
+    double fixedAccumulator_ = 0;
+
+    struct DelayedDestroy {
+        double due;
+        detail::RefBase target;
+    };
+    std::vector<detail::RefBase> destroyQueue_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+
+    struct Notice {
+        enum Kind { Focus, Pause, LowMemory } kind;
+        bool value;
+    };
+    std::vector<Notice> notices_;
+    std::map<int, std::function<void()>> lowMemoryListeners_;
+    std::multimap<FramePhase, std::pair<int, std::function<void()>>> frameHooks_;
+    std::vector<std::function<void()>> shutdownHooks_;
+    int nextToken_ = 1;
+    Runtime* previous_ = nullptr;
+};
+
+} // namespace engine

@@ -1,0 +1,62 @@
+# Shared helpers for the scripts in this folder: repo root, job counts, stage timing, configure+build.
+# Sourced, not run.
+# shellcheck shell=bash
+
+CRINDLE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+say() { printf '\n==> %s\n' "$*"; }
+die() { printf 'error: %s\n' "$*" >&2; exit 1; }
+
+# Test jobs: every core. Compile jobs: every core too, but at most 4 on machines with under
+# 8 GiB of memory, where more parallel C++ compiles start to swap. CRINDLE_JOBS overrides both.
+cpuCount() { nproc 2>/dev/null || echo 2; }
+compileJobs() {
+    if [ -n "${CRINDLE_JOBS:-}" ]; then echo "$CRINDLE_JOBS"; return; fi
+    local cpus memKb
+    cpus=$(cpuCount)
+    memKb=$(awk '/^MemTotal:/ {print $2}' /proc/meminfo 2>/dev/null || echo 0)
+    if [ "${memKb:-0}" -lt $((8 * 1024 * 1024)) ] && [ "$cpus" -gt 4 ]; then cpus=4; fi
+    echo "$cpus"
+}
+testJobs() { echo "${CRINDLE_JOBS:-$(cpuCount)}"; }
+
+# The benchmarks are built in build/ once bench/ has its CMakeLists.txt; until then the
+# top-level add_subdirectory(bench) would fail the configure.
+benchOption() {
+    if [ -f "$CRINDLE_ROOT/bench/CMakeLists.txt" ]; then echo -DCRINDLE_BENCH=ON; else echo -DCRINDLE_BENCH=OFF; fi
+}
+
+# configureDir DIR [CMAKE_ARG...]: configure DIR with Ninja; extra arguments are cache settings.
+# The caller's arguments come last, so they win over the bench default.
+# A folder configured earlier with another generator is reset, since CMake refuses to switch.
+configureDir() {
+    local dir=$1
+    shift
+    if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$dir/CMakeCache.txt"; then
+        echo "$dir was configured with another generator; resetting its CMake cache"
+        rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+    fi
+    cmake -S "$CRINDLE_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$(benchOption)" "$@"
+}
+
+# buildDir DIR [TARGET...]
+buildDir() {
+    local dir=$1
+    shift
+    if [ $# -gt 0 ]; then
+        cmake --build "$dir" -j "$(compileJobs)" --target "$@"
+    else
+        cmake --build "$dir" -j "$(compileJobs)"
+    fi
+}
+
+# Stage timing, printed at the end so a slow stage is easy to spot on a small CI machine.
+CRINDLE_TIMES=()
+stageStart() { CRINDLE_STAGE=$1; CRINDLE_STAGE_T0=$SECONDS; say "$1"; }
+stageEnd() { CRINDLE_TIMES+=("$(printf '%-34s %4ds' "$CRINDLE_STAGE" $((SECONDS - CRINDLE_STAGE_T0)))"); }
+printTimes() {
+    say "times"
+    local line
+    for line in "${CRINDLE_TIMES[@]}"; do echo "  $line"; done
+    printf '  %-34s %4ds\n' total "$SECONDS"
+}

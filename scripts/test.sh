@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Builds and tests every configuration, stopping at the first failure:
+#   main (build/), asan (build-asan/), tsan (build-tsan/), fuzz (build-fuzz/).
+# Usage: scripts/test.sh [STAGE...] (default: all four, in that order). Deps are make's job.
+set -euo pipefail
+# shellcheck source=scripts/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+cd "$CRINDLE_ROOT"
+
+# Tests never need a sound card; without a display SDL draws offscreen.
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
+fi
+
+# Any sanitizer report fails the test that caused it.
+asanOptions="halt_on_error=1:detect_leaks=1:check_initialization_order=1:strict_init_order=1"
+ubsanOptions="halt_on_error=1:print_stacktrace=1"
+tsanOptions="halt_on_error=1:second_deadlock_stack=1"
+
+runTests() {
+    local dir=$1
+    shift
+    "$@" ctest --test-dir "$dir" --output-on-failure -j "$(testJobs)" --timeout 300
+}
+
+stageMain() {
+    stageStart "build/ (RelWithDebInfo)"
+    configureDir build -DCRINDLE_TESTS=ON
+    buildDir build
+    runTests build
+    stageEnd
+}
+
+stageAsan() {
+    stageStart "build-asan/ (address;undefined)"
+    configureDir build-asan -DCRINDLE_TESTS=ON -DCRINDLE_SANITIZE='address;undefined' -DCRINDLE_BENCH=OFF
+    buildDir build-asan
+    ASAN_OPTIONS="$asanOptions${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
+        UBSAN_OPTIONS="$ubsanOptions${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}" runTests build-asan
+    stageEnd
+}
+
+stageTsan() {
+    stageStart "build-tsan/ (thread)"
+    configureDir build-tsan -DCRINDLE_TESTS=ON -DCRINDLE_SANITIZE=thread -DCRINDLE_BENCH=OFF
+    buildDir build-tsan
+    # ThreadSanitizer cannot map its shadow memory under the high address randomisation of
+    # newer kernels; running without randomisation works everywhere, where setarch allows it.
+    local noAslr=()
+    if setarch "$(uname -m)" -R true 2>/dev/null; then noAslr=(setarch "$(uname -m)" -R); fi
+    TSAN_OPTIONS="$tsanOptions${TSAN_OPTIONS:+:$TSAN_OPTIONS}" runTests build-tsan "${noAslr[@]}"
+    stageEnd
+}
+
+stageFuzz() {
+    stageStart "build-fuzz/ (libFuzzer, clang)"
+    "$CRINDLE_ROOT/scripts/fuzz.sh"
+    stageEnd
+}
+
+stages=("$@")
+[ ${#stages[@]} -gt 0 ] || stages=(main asan tsan fuzz)
+for s in "${stages[@]}"; do
+    case $s in
+    main) stageMain ;;
+    asan) stageAsan ;;
+    tsan) stageTsan ;;
+    fuzz) stageFuzz ;;
+    *) die "unknown stage '$s' (stages: main asan tsan fuzz)" ;;
+    esac
+done
+printTimes

@@ -1,0 +1,127 @@
+// Scene loading: immediate, background with held activation, additive, kept objects, the hook.
+#include <gtest/gtest.h>
+
+#include "engine/log/Log.h"
+#include "engine/runtime/HeadlessDriver.h"
+#include "tests/engine/Probe.h"
+
+using namespace engine;
+using test::addProbe;
+using test::Journal;
+
+namespace {
+
+struct World {
+    Journal j;
+    Runtime rt;
+    HeadlessDriver driver{rt};
+    std::vector<std::string> loaded;
+
+    World() {
+        for (const char* name : {"Splash", "MainMenu", "Play", "Companion"}) {
+            rt.scenes().addScene({name, [this, name](Scene&) {
+                                      addProbe(rt.createObject(std::string(name) + "Root"), j,
+                                               name);
+                                      return true;
+                                  }});
+        }
+        rt.scenes().addLoadedListener([this](Scene& s, LoadSceneMode mode) {
+            loaded.push_back(s.name() + (mode == LoadSceneMode::Additive ? "+" : ""));
+        });
+        rt.scenes().loadSceneNow(0);
+        driver.runFrames(1);
+        j.clear();
+    }
+};
+
+TEST(Scenes, ImmediateLoadTakesEffectAtTheStartOfTheNextFrame) {
+    World w;
+    EXPECT_TRUE(w.rt.scenes().loadScene("MainMenu"));
+    EXPECT_EQ(w.rt.scenes().activeSceneName(), "Splash");
+    w.driver.runFrames(1);
+    EXPECT_EQ(w.rt.scenes().activeSceneName(), "MainMenu");
+    EXPECT_EQ(w.j.joined(), "Splash.onDisable Splash.onDestroy MainMenu.awake MainMenu.onEnable "
+                            "MainMenu.start");
+    EXPECT_EQ(w.loaded, (std::vector<std::string>{"Splash", "MainMenu"}));
+    EXPECT_EQ(w.rt.find("SplashRoot"), nullptr);
+}
+
+TEST(Scenes, LoadByIndexAndAdditive) {
+    World w;
+    w.rt.scenes().loadScene(2);
+    w.driver.runFrames(1);
+    w.rt.scenes().loadScene(3, LoadSceneMode::Additive);
+    w.driver.runFrames(1);
+    EXPECT_EQ(w.rt.scenes().activeSceneName(), "Play");
+    EXPECT_NE(w.rt.find("PlayRoot"), nullptr);
+    EXPECT_NE(w.rt.find("CompanionRoot"), nullptr);
+    EXPECT_EQ(w.loaded.back(), "Companion+");
+    // A single load replaces both.
+    w.rt.scenes().loadScene("MainMenu");
+    w.driver.runFrames(1);
+    EXPECT_EQ(w.rt.find("CompanionRoot"), nullptr);
+    EXPECT_EQ(w.rt.scenes().loadedScenes().size(), 1u);
+}
+
+TEST(Scenes, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
+    World w;
+    auto op = w.rt.scenes().loadSceneAsync("Play");
+    ASSERT_TRUE(op);
+    op->setAllowSceneActivation(false);
+    w.driver.runFrames(5);
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(w.rt.scenes().activeSceneName(), "Splash");
+    EXPECT_EQ(w.rt.find("PlayRoot"), nullptr); // built, not yet alive
+    EXPECT_EQ(w.j.joined(), "");
+    op->setAllowSceneActivation(true);
+    w.driver.runFrames(1);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+    EXPECT_EQ(w.rt.scenes().activeSceneName(), "Play");
+}
+
+TEST(Scenes, KeptObjectsSurviveLoads) {
+    World w;
+    Journal j2;
+    auto& keeper = w.rt.createObject("Services");
+    auto& child = w.rt.createObject("Hub", &keeper.transform());
+    w.rt.dontDestroyOnLoad(child); // keeps its whole tree
+    Ref<GameObject> ref(keeper);
+    w.rt.scenes().loadScene("MainMenu");
+    w.driver.runFrames(1);
+    w.rt.scenes().loadScene("Play");
+    w.driver.runFrames(1);
+    EXPECT_TRUE(ref);
+    EXPECT_EQ(w.rt.find("Services/Hub"), &child);
+}
+
+TEST(Scenes, UnknownNameOrIndexLogsAndChangesNothing) {
+    World w;
+    LogCapture log;
+    EXPECT_FALSE(w.rt.scenes().loadScene("Nowhere"));
+    EXPECT_FALSE(w.rt.scenes().loadScene(9));
+    EXPECT_EQ(w.rt.scenes().loadSceneAsync("Nowhere"), nullptr);
+    w.driver.runFrames(2);
+    EXPECT_TRUE(log.contains("Cannot load scene 'Nowhere'"));
+    EXPECT_TRUE(log.contains("build index 9"));
+    EXPECT_EQ(w.rt.scenes().activeSceneName(), "Splash");
+    EXPECT_NE(w.rt.find("SplashRoot"), nullptr);
+}
+
+TEST(Scenes, RefusedBuildLeavesTheLoadedScenesAlone) {
+    World w;
+    LogCapture log;
+    int bad = w.rt.scenes().addScene({"Bad", [&](Scene&) {
+                                          w.rt.createObject("HalfMade");
+                                          return false;
+                                      }});
+    w.rt.scenes().loadScene(bad);
+    w.driver.runFrames(1);
+    EXPECT_TRUE(log.contains("Scene 'Bad' could not be loaded"));
+    EXPECT_EQ(w.rt.scenes().activeSceneName(), "Splash");
+    EXPECT_EQ(w.rt.findByPath("HalfMade"), nullptr);
+    EXPECT_NE(w.rt.find("SplashRoot"), nullptr);
+}
+
+} // namespace
