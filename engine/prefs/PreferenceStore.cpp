@@ -1,1 +1,503 @@
+// The preference store on SQLite: one table of key -> integer or text, written through with
+// write-ahead logging, and the recovery that sets an unusable file aside so the game still starts.
 #include "engine/prefs/PreferenceStore.h"
+
+#include "engine/log/Log.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <limits>
+#include <optional>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+// The prepared statements of the connection, plus what open() learnt about durability. Kept
+// here rather than in the header so that users of the store see nothing of SQLite.
+struct PreferenceStore::Statements {
+    sqlite3_stmt* get = nullptr;
+    sqlite3_stmt* put = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* removeAll = nullptr;
+    sqlite3_stmt* checkpoint = nullptr;
+    bool wal = false;
+    // Folders whose entries (the store file, folders open() made) have not been synced yet.
+    std::vector<fs::path> foldersToSync;
+
+    ~Statements() {
+        for (sqlite3_stmt* s : {get, put, remove, removeAll, checkpoint})
+            sqlite3_finalize(s);
+    }
+};
+
+namespace {
+
+// `value` has no declared type, so SQLite keeps each value exactly as bound: an integer or a text.
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
+
+// A prepared statement in use: reset and unbound when leaving scope, so it holds no read
+// snapshot and no pointer into the caller's strings once the call is over.
+class Bound {
+public:
+    explicit Bound(sqlite3_stmt* statement) : statement_(statement) {}
+    ~Bound() {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+    Bound(const Bound&) = delete;
+    Bound& operator=(const Bound&) = delete;
+
+    // An empty view may have a null data pointer, which SQLite would store as NULL.
+    bool text(int index, std::string_view value) {
+        return sqlite3_bind_text64(statement_, index, value.data() ? value.data() : "",
+                                   value.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
+    }
+    bool integer(int index, int value) {
+        return sqlite3_bind_int(statement_, index, value) == SQLITE_OK;
+    }
+    int step() { return sqlite3_step(statement_); }
+    sqlite3_stmt* get() const { return statement_; }
+
+private:
+    sqlite3_stmt* statement_;
+};
+
+bool exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Runs a one-row statement and returns its first column as text ("" when it has none).
+int singleText(sqlite3* db, const char* sql, std::string& out) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(statement, 0);
+        out = text ? reinterpret_cast<const char*>(text) : "";
+        rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+        out.clear();
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(statement);
+    return rc;
+}
+
+bool pathExists(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+fs::path withSuffix(const fs::path& path, const char* suffix) {
+    fs::path result = path;
+    result += suffix;
+    return result;
+}
+
+const char* const kCompanions[] = {"", "-wal", "-shm"};
+
+bool anyOfStoreExists(const fs::path& file) {
+    for (const char* companion : kCompanions)
+        if (pathExists(withSuffix(file, companion))) return true;
+    return false;
+}
+
+std::string utcTimestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+// Renames the store and its -wal/-shm companions to "<file>.corrupt-<UTC time>" (plus "-wal",
+// "-shm", so the set still opens together), never over an existing file.
+std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
+    const std::string base = ".corrupt-" + utcTimestamp();
+    fs::path aside;
+    for (int n = 0;; ++n) {
+        if (n == 1000) {
+            error = "every name for the copy is taken";
+            return std::nullopt;
+        }
+        aside = withSuffix(file, (n == 0 ? base : base + "-" + std::to_string(n)).c_str());
+        if (!anyOfStoreExists(aside)) break;
+    }
+    for (const char* companion : kCompanions) {
+        fs::path from = withSuffix(file, companion);
+        if (!pathExists(from)) continue;
+        std::error_code ec;
+        fs::rename(from, withSuffix(aside, companion), ec);
+        // A -wal left beside the new store would be replayed into it: stop rather than go on.
+        if (ec) {
+            error = "could not rename " + from.string() + ": " + ec.message();
+            return std::nullopt;
+        }
+    }
+    return aside;
+}
+
+// Primary result codes that say nothing about the file itself; such a file is left in place.
+bool isPassing(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_FULL:
+    case SQLITE_INTERRUPT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+struct Connection {
+    sqlite3* db = nullptr;
+    std::string error;
+    bool passing = false; // the failure is not the file's fault (busy, disk full, ...)
+};
+
+// Opens the file and checks that it is a usable store (or an empty database, which becomes
+// one). Nothing is written to a file that turns out not to be a store.
+Connection connect(const fs::path& file) {
+    Connection c;
+    auto fail = [&c](int rc, std::string message) {
+        c.error = std::move(message);
+        c.passing = isPassing(rc);
+        sqlite3_close(c.db);
+        c.db = nullptr;
+        return c;
+    };
+    // An absolute path never starts with "file:", so SQLite cannot take it for a URI.
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(file, ec);
+    int rc = sqlite3_open_v2((ec ? file : absolute).c_str(), &c.db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, c.db ? sqlite3_errmsg(c.db) : sqlite3_errstr(rc));
+    // Closing would otherwise fold a -wal into a file we are about to set aside untouched.
+    sqlite3_db_config(c.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(c.db, 2000);
+    if (sqlite3_db_readonly(c.db, "main") == 1) return fail(SQLITE_READONLY, "it is read-only");
+    if (!exec(c.db, "PRAGMA synchronous=NORMAL"))
+        return fail(sqlite3_errcode(c.db), sqlite3_errmsg(c.db));
+
+    std::string check;
+    rc = singleText(c.db, "PRAGMA quick_check(1)", check);
+    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(c.db));
+    if (check != "ok") {
+        // The report starts with a "*** in database main ***" line; the log wants one line.
+        if (check.starts_with("***") && check.find('\n') != std::string::npos)
+            check.erase(0, check.find('\n') + 1);
+        check = check.substr(0, check.find('\n'));
+        return fail(SQLITE_CORRUPT, "damaged: " + check);
+    }
+
+    std::string tables;
+    rc = singleText(c.db,
+                    "SELECT count(*) || ' ' || count(*) FILTER (WHERE type = 'table' AND "
+                    "name = 'prefs') FROM sqlite_schema",
+                    tables);
+    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(c.db));
+    if (tables == "0 0") {
+        if (!exec(c.db, kCreateTable)) return fail(sqlite3_errcode(c.db), sqlite3_errmsg(c.db));
+    } else if (tables.ends_with(" 0")) {
+        return fail(SQLITE_NOTADB, "it is a database without a preference table");
+    }
+    return c;
+}
+
+// The connection stays in whatever mode it can get; without a write-ahead log every commit is
+// synced on its own instead, so save() has nothing left to do.
+bool useWriteAheadLog(sqlite3* db, const fs::path& file) {
+    std::string mode;
+    if (singleText(db, "PRAGMA journal_mode=WAL", mode) == SQLITE_OK && mode == "wal") return true;
+    Log::warning("Preference store " + file.string() +
+                 " cannot use a write-ahead log; every write is synced to disk instead, which "
+                 "is slower");
+    exec(db, "PRAGMA synchronous=FULL");
+    return false;
+}
+
+// Folders open() is about to make, deepest first.
+std::vector<fs::path> missingFolders(const fs::path& folder) {
+    std::vector<fs::path> missing;
+    for (fs::path p = folder; !p.empty() && !pathExists(p); p = p.parent_path()) {
+        missing.push_back(p);
+        if (p == p.parent_path()) break;
+    }
+    return missing;
+}
+
+bool syncFolder(const fs::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+fs::path homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir && *found->pw_dir)
+        return found->pw_dir;
+    return {};
+}
+
+} // namespace
+
+PreferenceStore::PreferenceStore(sqlite3* db, fs::path file) : db_(db), file_(std::move(file)) {
+    if (!db_) return;
+    auto statements = std::make_unique<Statements>();
+    const std::pair<sqlite3_stmt**, const char*> sql[] = {
+        {&statements->get, "SELECT value FROM prefs WHERE key = ?1"},
+        {&statements->put, "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+        {&statements->remove, "DELETE FROM prefs WHERE key = ?1"},
+        {&statements->removeAll, "DELETE FROM prefs"},
+        {&statements->checkpoint, "PRAGMA wal_checkpoint(FULL)"},
+    };
+    for (auto [slot, text] : sql) {
+        // A table of the wrong shape fails here; open() reads the message from the connection.
+        if (sqlite3_prepare_v3(db_, text, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr) !=
+            SQLITE_OK)
+            return;
+    }
+    statements_ = std::move(statements);
+}
+
+PreferenceStore::~PreferenceStore() {
+    // Statements first: a connection with live statements does not close.
+    statements_.reset();
+    sqlite3_close(db_);
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::inMemory() {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+            SQLITE_OK ||
+        !exec(db, kCreateTable)) {
+        Log::error(std::string("The in-memory preference store could not be made (") +
+                   (db ? sqlite3_errmsg(db) : "out of memory") +
+                   "); preferences read as their fallbacks and are not kept");
+        sqlite3_close(db);
+        db = nullptr;
+    }
+    std::unique_ptr<PreferenceStore> store(new PreferenceStore(db, {}));
+    return store;
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& file) {
+    const std::string name = file.string();
+    const std::string fallback = "; using an in-memory store for this run, nothing will be kept";
+    if (file.empty() || !file.has_filename()) {
+        Log::error("Preference store \"" + name + "\" is not a file name" + fallback);
+        return inMemory();
+    }
+
+    // A new folder's entry reaches the disk only when the folder holding it is synced, so
+    // every folder made here is remembered for the first save().
+    std::error_code ec;
+    const fs::path folder = fs::absolute(file, ec).parent_path();
+    std::vector<fs::path> foldersToSync = {folder};
+    for (const fs::path& made : missingFolders(folder))
+        foldersToSync.push_back(made.parent_path());
+    if (!folder.empty()) fs::create_directories(folder, ec);
+    if (ec) {
+        Log::error("Preference store " + name +
+                   " cannot be made: its folder could not be created (" + ec.message() + ")" +
+                   fallback);
+        return inMemory();
+    }
+
+    // Returns the store, or null with `error` set (a table of the wrong shape counts as
+    // unusable, like any other file that is not a store).
+    auto attempt = [&](Connection& c) -> std::unique_ptr<PreferenceStore> {
+        c = connect(file);
+        if (!c.db) return nullptr;
+        std::unique_ptr<PreferenceStore> store(new PreferenceStore(c.db, file));
+        if (!store->statements_) {
+            c.error = std::string("its table cannot be used: ") + sqlite3_errmsg(c.db);
+            c.passing = isPassing(sqlite3_errcode(c.db));
+            return nullptr;
+        }
+        sqlite3_db_config(c.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        store->statements_->wal = useWriteAheadLog(c.db, file);
+        store->statements_->foldersToSync = foldersToSync;
+        return store;
+    };
+
+    Connection first;
+    if (auto store = attempt(first)) return store;
+    if (first.passing || !anyOfStoreExists(file)) {
+        Log::error("Preference store " + name + " could not be opened (" + first.error + ")" +
+                   fallback);
+        return inMemory();
+    }
+
+    std::string moveError;
+    std::optional<fs::path> aside = moveAside(file, moveError);
+    if (!aside) {
+        Log::error("Preference store " + name + " is unreadable (" + first.error +
+                   ") and could not be moved aside (" + moveError + ")" + fallback);
+        return inMemory();
+    }
+    Connection second;
+    if (auto store = attempt(second)) {
+        Log::error("Preference store " + name + " is unreadable (" + first.error +
+                   "); moved it aside to " + aside->string() + " and started with an empty store");
+        return store;
+    }
+    Log::error("Preference store " + name + " is unreadable (" + first.error +
+               "); moved it aside to " + aside->string() + " but could not start an empty store (" +
+               second.error + ")" + fallback);
+    return inMemory();
+}
+
+namespace {
+
+std::string storeName(const fs::path& file) {
+    return file.empty() ? std::string("(in memory)") : file.string();
+}
+
+void reportFailure(sqlite3* db, const fs::path& file, const char* what, std::string_view key) {
+    Log::error("Preference store " + storeName(file) + ": could not " + what + " \"" +
+               std::string(key) + "\" (" + sqlite3_errmsg(db) + ")");
+}
+
+} // namespace
+
+int PreferenceStore::getInt(std::string_view key, int fallback) const {
+    if (!statements_) return fallback;
+    Bound statement(statements_->get);
+    if (!statement.text(1, key)) return fallback;
+    int rc = statement.step();
+    if (rc == SQLITE_ROW && sqlite3_column_type(statement.get(), 0) == SQLITE_INTEGER) {
+        // The store writes only ints; a wider number from elsewhere is not one of ours.
+        sqlite3_int64 value = sqlite3_column_int64(statement.get(), 0);
+        if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
+            return static_cast<int>(value);
+    } else if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        reportFailure(db_, file_, "read", key);
+    }
+    return fallback;
+}
+
+std::string PreferenceStore::getString(std::string_view key, std::string_view fallback) const {
+    if (!statements_) return std::string(fallback);
+    Bound statement(statements_->get);
+    if (!statement.text(1, key)) return std::string(fallback);
+    int rc = statement.step();
+    if (rc == SQLITE_ROW && sqlite3_column_type(statement.get(), 0) == SQLITE_TEXT) {
+        // Bytes, not a C string: a text may hold a zero byte.
+        const void* text = sqlite3_column_text(statement.get(), 0);
+        int size = sqlite3_column_bytes(statement.get(), 0);
+        return std::string(static_cast<const char*>(text), static_cast<size_t>(size));
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) reportFailure(db_, file_, "read", key);
+    return std::string(fallback);
+}
+
+void PreferenceStore::setInt(std::string_view key, int value) {
+    if (!statements_) return;
+    Bound statement(statements_->put);
+    if (!statement.text(1, key) || !statement.integer(2, value) || statement.step() != SQLITE_DONE)
+        reportFailure(db_, file_, "write", key);
+}
+
+void PreferenceStore::setString(std::string_view key, std::string_view value) {
+    if (!statements_) return;
+    Bound statement(statements_->put);
+    if (!statement.text(1, key) || !statement.text(2, value) || statement.step() != SQLITE_DONE)
+        reportFailure(db_, file_, "write", key);
+}
+
+bool PreferenceStore::hasKey(std::string_view key) const {
+    if (!statements_) return false;
+    Bound statement(statements_->get);
+    if (!statement.text(1, key)) return false;
+    int rc = statement.step();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) reportFailure(db_, file_, "read", key);
+    return rc == SQLITE_ROW;
+}
+
+void PreferenceStore::deleteKey(std::string_view key) {
+    if (!statements_) return;
+    Bound statement(statements_->remove);
+    if (!statement.text(1, key) || statement.step() != SQLITE_DONE)
+        reportFailure(db_, file_, "delete", key);
+}
+
+void PreferenceStore::deleteAll() {
+    if (!statements_) return;
+    Bound statement(statements_->removeAll);
+    if (statement.step() != SQLITE_DONE)
+        Log::error("Preference store " + storeName(file_) + ": could not delete every key (" +
+                   sqlite3_errmsg(db_) + ")");
+}
+
+void PreferenceStore::save() {
+    if (!statements_ || file_.empty()) return;
+    // Each write is already committed to the write-ahead log, which is enough to survive the
+    // process being killed: the bytes are in the system's file cache. With synchronous=NORMAL
+    // the log is not synced per commit, so a power cut could still lose them. A FULL checkpoint
+    // syncs the log, copies every committed page into the database file and then syncs that
+    // file, so after it nothing depends on unsynced data. (Switching to synchronous=FULL would
+    // only cover writes made after the switch.)
+    if (statements_->wal) {
+        Bound statement(statements_->checkpoint);
+        int rc = statement.step();
+        if (rc != SQLITE_ROW || sqlite3_column_int(statement.get(), 0) != 0) {
+            Log::error(
+                "Preference store " + storeName(file_) +
+                ": could not make the latest writes durable (" +
+                (rc == SQLITE_ROW ? "another program is using the store" : sqlite3_errmsg(db_)) +
+                "); they are kept but a power cut could lose them");
+            return;
+        }
+    }
+    // The file's own entry in its folder (and any folder open() made) is synced only once.
+    auto& folders = statements_->foldersToSync;
+    while (!folders.empty()) {
+        if (!syncFolder(folders.back())) {
+            Log::error("Preference store " + storeName(file_) + ": could not sync the folder " +
+                       folders.back().string() + " to disk");
+            return;
+        }
+        folders.pop_back();
+    }
+}
+
+fs::path dataDirectory(const std::optional<fs::path>& override) {
+    if (override && !override->empty()) return *override;
+    if (const char* dir = std::getenv("CRINDLE_DATA_DIR"); dir && *dir) return dir;
+    // A relative XDG_DATA_HOME is invalid by its own convention and is ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "crindle";
+    fs::path home = homeFolder();
+    if (home.empty()) {
+        std::error_code ec;
+        fs::path temporary = fs::temp_directory_path(ec) / "crindle";
+        Log::warning("No home folder is known (HOME is not set); keeping the player's data in " +
+                     temporary.string() + " for now. Set CRINDLE_DATA_DIR to choose a folder");
+        return temporary;
+    }
+    return home / ".local" / "share" / "crindle";
+}
+
+} // namespace engine

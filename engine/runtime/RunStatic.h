@@ -17,7 +17,8 @@ void resetRunStatics();
 
 template <class T> class RunStatic {
 public:
-    explicit RunStatic(T initial = T{}) : initial_(initial), value_(initial) {
+    RunStatic() : RunStatic(T{}) {}
+    explicit RunStatic(T initial) : initial_(initial), value_(initial) {
         detail::registerRunStatic([this] { value_ = initial_; });
     }
     RunStatic(const RunStatic&) = delete;

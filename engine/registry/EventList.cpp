@@ -1,0 +1,156 @@
+#include "engine/registry/EventList.h"
+
+#include "engine/log/Log.h"
+#include "engine/registry/Registry.h"
+
+namespace engine {
+
+namespace {
+
+// Methods every object has, reachable from event lists as component "GameObject".
+bool callObjectMethod(GameObject& o, const std::string& method, const Argument& a) {
+    if (method == "SetActive" && std::holds_alternative<bool>(a)) {
+        o.setActive(std::get<bool>(a));
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void EventList::invoke() const {
+    // A copy: a call may change this very list (or destroy its owner).
+    std::vector<EventCall> copy = calls;
+    auto listeners = listeners_;
+    const Registry& registry = Registry::global();
+    for (const EventCall& call : copy) {
+        GameObject* target = call.target.get();
+        if (!target) continue;
+        if (call.component == "GameObject") {
+            callObjectMethod(*target, call.method, call.argument);
+            continue;
+        }
+        const ComponentInfo* info = registry.find(call.component);
+        if (!info) continue;
+        const MethodInfo* m = info->method(call.method);
+        if (!m) continue;
+        for (auto& c : target->components()) {
+            if (!info->isInstance(*c)) continue;
+            m->call(*c, call.argument);
+            break;
+        }
+    }
+    for (auto& l : listeners) l();
+}
+
+std::string detail::checkEventCall(const std::string& component, const std::string& method,
+                                   ArgKind given) {
+    if (component == "GameObject") {
+        if (method != "SetActive") return "GameObject has no method '" + method + "' (only SetActive)";
+        if (given != ArgKind::Bool) return "GameObject.SetActive takes a boolean";
+        return "";
+    }
+    const ComponentInfo* info = Registry::global().find(component);
+    if (!info) return "unknown component type '" + component + "'";
+    const MethodInfo* m = info->method(method);
+    if (!m) return component + " has no method '" + method + "'";
+    if (m->param != given)
+        return component + "." + method + " takes " + toString(m->param) + ", the call gives " +
+               toString(given);
+    return "";
+}
+
+TypeInfo& detail::eventListType() {
+    static TypeInfo t = [] {
+        TypeInfo i = makeType(FieldKind::EventList, "event list");
+        i.read = [](void* d, const Json& j, ReadContext& ctx) -> std::string {
+            if (!j.is_array()) return "expected a list of calls, found " + describeJson(j);
+            auto& list = *static_cast<EventList*>(d);
+            list.calls.assign(j.size(), EventCall{});
+            for (std::size_t k = 0; k < j.size(); ++k) {
+                const Json& c = j[k];
+                std::string where = "call " + std::to_string(k) + ": ";
+                if (!c.is_object()) return where + "expected an object, found " + describeJson(c);
+                for (auto it = c.begin(); it != c.end(); ++it)
+                    if (it.key() != "target" && it.key() != "component" && it.key() != "method" &&
+                        it.key() != "argument")
+                        return where + "unknown key '" + it.key() + "'";
+                if (!c.contains("target") || !c["target"].is_string())
+                    return where + "needs \"target\": an object path";
+                if (!c.contains("component") || !c["component"].is_string())
+                    return where + "needs \"component\": a component type";
+                if (!c.contains("method") || !c["method"].is_string())
+                    return where + "needs \"method\": a method name";
+                EventCall& call = list.calls[k];
+                call.component = c["component"].get<std::string>();
+                call.method = c["method"].get<std::string>();
+                ArgKind given = ArgKind::None;
+                std::string objectArg;
+                if (c.contains("argument")) {
+                    const Json& a = c["argument"];
+                    const ComponentInfo* info = Registry::global().find(call.component);
+                    const MethodInfo* m = info ? info->method(call.method) : nullptr;
+                    ArgKind want = m ? m->param : ArgKind::None;
+                    if (a.is_boolean()) {
+                        given = ArgKind::Bool;
+                        call.argument = a.get<bool>();
+                    } else if (a.is_number_integer() && want != ArgKind::Float) {
+                        given = ArgKind::Int;
+                        call.argument = a.get<int>();
+                    } else if (a.is_number()) {
+                        given = ArgKind::Float;
+                        call.argument = a.get<float>();
+                    } else if (a.is_string() && want == ArgKind::Object) {
+                        given = ArgKind::Object;
+                        objectArg = a.get<std::string>();
+                    } else if (a.is_string()) {
+                        given = ArgKind::String;
+                        call.argument = a.get<std::string>();
+                    } else {
+                        return where + "the argument must be a boolean, number, text or object "
+                                       "path, found " + describeJson(a);
+                    }
+                }
+                std::string err = checkEventCall(call.component, call.method, given);
+                if (!err.empty()) return where + err;
+                std::string path = c["target"].get<std::string>();
+                ctx.defer([&ctx, &call, path, objectArg, where]() -> std::string {
+                    GameObject* o = ctx.resolveObject(path);
+                    if (!o) return where + "no object at path '" + path + "'";
+                    call.target = o;
+                    if (!objectArg.empty()) {
+                        GameObject* a = ctx.resolveObject(objectArg);
+                        if (!a) return where + "no object at path '" + objectArg + "'";
+                        call.argument = Ref<GameObject>(a);
+                    }
+                    return "";
+                });
+            }
+            return "";
+        };
+        i.write = [](const void* s) -> Json {
+            Json out = Json::array();
+            for (auto& call : static_cast<const EventList*>(s)->calls) {
+                Json c{{"target", call.target ? call.target->path() : std::string()},
+                       {"component", call.component},
+                       {"method", call.method}};
+                std::visit(
+                    [&](auto& v) {
+                        using V = std::decay_t<decltype(v)>;
+                        if constexpr (std::is_same_v<V, Ref<GameObject>>) {
+                            if (v) c["argument"] = v->path();
+                        } else if constexpr (!std::is_same_v<V, std::monostate>) {
+                            c["argument"] = v;
+                        }
+                    },
+                    call.argument);
+                out.push_back(c);
+            }
+            return out;
+        };
+        return i;
+    }();
+    return t;
+}
+
+} // namespace engine
