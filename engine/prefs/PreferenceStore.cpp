@@ -28,13 +28,12 @@ struct PreferenceStore::Statements {
     sqlite3_stmt* put = nullptr;
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
-    sqlite3_stmt* checkpoint = nullptr;
     bool wal = false;
     // Folders whose entries (the store file, folders open() made) have not been synced yet.
     std::vector<fs::path> foldersToSync;
 
     ~Statements() {
-        for (sqlite3_stmt* s : {get, put, remove, removeAll, checkpoint})
+        for (sqlite3_stmt* s : {get, put, remove, removeAll})
             sqlite3_finalize(s);
     }
 };
@@ -270,7 +269,6 @@ PreferenceStore::PreferenceStore(sqlite3* db, fs::path file) : db_(db), file_(st
                            "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
         {&statements->remove, "DELETE FROM prefs WHERE key = ?1"},
         {&statements->removeAll, "DELETE FROM prefs"},
-        {&statements->checkpoint, "PRAGMA wal_checkpoint(FULL)"},
     };
     for (auto [slot, text] : sql) {
         // A table of the wrong shape fails here; open() reads the message from the connection.
@@ -460,14 +458,15 @@ void PreferenceStore::save() {
     // file, so after it nothing depends on unsynced data. (Switching to synchronous=FULL would
     // only cover writes made after the switch.)
     if (statements_->wal) {
-        Bound statement(statements_->checkpoint);
-        int rc = statement.step();
-        if (rc != SQLITE_ROW || sqlite3_column_int(statement.get(), 0) != 0) {
-            Log::error(
-                "Preference store " + storeName(file_) +
-                ": could not make the latest writes durable (" +
-                (rc == SQLITE_ROW ? "another program is using the store" : sqlite3_errmsg(db_)) +
-                "); they are kept but a power cut could lose them");
+        // The C call rather than a kept PRAGMA statement: a PRAGMA prepared before the store
+        // switched to write-ahead logging answered "table is locked" on a fresh store.
+        int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            Log::error("Preference store " + storeName(file_) +
+                       ": could not make the latest writes durable (" +
+                       (rc == SQLITE_BUSY ? std::string("another program is using the store")
+                                          : std::string(sqlite3_errmsg(db_))) +
+                       "); they are kept but a power cut could lose them");
             return;
         }
     }

@@ -1,5 +1,7 @@
 #include "engine/registry/EventList.h"
 
+#include <cstdint>
+
 #include "engine/log/Log.h"
 #include "engine/registry/Registry.h"
 
@@ -95,6 +97,11 @@ TypeInfo& detail::eventListType() {
                         given = ArgKind::Bool;
                         call.argument = a.get<bool>();
                     } else if (a.is_number_integer() && want != ArgKind::Float) {
+                        if (a.is_number_unsigned() ? a.get<std::uint64_t>() > INT32_MAX
+                                                   : (a.get<std::int64_t>() < INT32_MIN ||
+                                                      a.get<std::int64_t>() > INT32_MAX))
+                            return where + "the argument " + a.dump() +
+                                   " does not fit a 32-bit integer";
                         given = ArgKind::Int;
                         call.argument = a.get<int>();
                     } else if (a.is_number()) {

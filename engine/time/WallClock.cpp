@@ -37,7 +37,11 @@ bool WallClock::parseUtc(std::string_view text, TimePoint& out) {
     if (std::sscanf(copy.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &z) < 6)
         return false;
     if (z != 0 && z != 'Z') return false;
-    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 60) return false;
+    // The clock counts nanoseconds in 64 bits: years far from now would overflow it.
+    if (y < 1970 || y > 2200) return false;
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || mi < 0 || s < 0 || h > 23 || mi > 59 ||
+        s > 60)
+        return false;
     tm.tm_year = y - 1900;
     tm.tm_mon = mo - 1;
     tm.tm_mday = d;

@@ -23,7 +23,8 @@ public:
 
     void advance(double seconds);
 
-    /// "2026-12-23T08:00:00Z" and back; parse returns false on anything else.
+    /// "2026-12-23T08:00:00Z" and back; parse returns false on anything else, and on years
+    /// outside 1970 to 2200.
     static std::string formatUtc(TimePoint t);
     static bool parseUtc(std::string_view text, TimePoint& out);
 

@@ -172,3 +172,16 @@ TEST(Transform, EulerAnglesRoundTripInZeroTo360) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(WallClock, ParsesUtcAndRefusesWhatItCannotHold) {
+    WallClock::TimePoint t;
+    ASSERT_TRUE(WallClock::parseUtc("2026-12-23T08:00:00Z", t));
+    EXPECT_EQ(WallClock::formatUtc(t), "2026-12-23T08:00:00Z");
+    for (const char* bad : {"2026-13-01T00:00:00Z", "9999-01-01T00:00:00Z", "1900-01-01T00:00:00Z",
+                            "2026-01-01T25:00:00Z", "2026-01-01T00:00:00+01", "yesterday"})
+        EXPECT_FALSE(WallClock::parseUtc(bad, t)) << bad;
+}
+
+} // namespace

@@ -285,6 +285,16 @@ TEST(PreferenceStore, SaveLeavesEveryWriteInTheDatabaseFile) {
     EXPECT_EQ(joined(sampleMismatches(*PreferenceStore::open(temp / "copy.sqlite3"))), "");
 }
 
+TEST(PreferenceStore, SaveOnAFreshStoreReportsNothing) {
+    TempFolder temp;
+    engine::LogCapture log;
+    auto store = PreferenceStore::open(temp / "prefs.sqlite3");
+    store->save(); // the game saves before its first write on a first run
+    store->setInt("a", 1);
+    store->save();
+    EXPECT_TRUE(log.records().empty()) << log.records().front().text;
+}
+
 TEST(PreferenceStore, InMemoryStoreHoldsValuesAndHasNoFile) {
     auto store = PreferenceStore::inMemory();
     writeSample(*store);
