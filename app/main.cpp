@@ -1,1 +1,56 @@
-int main() { return 0; }
+// crindle: the game (headless until the window front-end exists) and the scenario runner.
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "app/Paths.h"
+#include "app/RegisterScenarioCommands.h"
+#include "app/RegisterTypes.h"
+#include "app/scenario/Commands.h"
+#include "app/scenario/FrameTrace.h"
+#include "app/scenario/Runner.h"
+#include "engine/registry/Registry.h"
+
+#include <iostream>
+#include <string>
+
+int main(int argc, char** argv) {
+    app::CommandLine cl = app::parseCommandLine(argc, argv);
+    if (!cl.error.empty()) {
+        std::cerr << "crindle: " << cl.error << "\n" << app::usageText();
+        return scenario::kRefused;
+    }
+    if (cl.mode == app::CommandLine::Mode::Help) {
+        std::cout << app::usageText();
+        return 0;
+    }
+    // Other subsystems read the settings from here; nothing else runs yet.
+    platform::appSettings() = cl.settings;
+    // Types and commands before any file is read: files are checked against them.
+    registerAllTypes(engine::Registry::global());
+    registerAllScenarioCommands();
+    if (cl.settings.trace) scenario::enableFrameTrace();
+
+    if (cl.mode == app::CommandLine::Mode::Run) {
+        if (cl.listCommands) {
+            for (auto& c : scenario::scenarioCommands())
+                std::cout << c.usage << "\n";
+            if (cl.files.empty()) return 0;
+        }
+        if (cl.checkOnly) {
+            for (auto& file : cl.files) {
+                std::string error;
+                if (!scenario::readScript(file, error)) {
+                    std::cerr << error << "\n";
+                    return scenario::kRefused;
+                }
+                std::cout << "CHECKED " << file.string() << "\n";
+            }
+            return scenario::kPassed;
+        }
+        scenario::RunOptions options;
+        options.project = cl.settings.project ? cl.settings.project : app::findDefaultProject();
+        options.step = cl.settings.step;
+        options.trace = cl.settings.trace;
+        return scenario::runScenarioFiles(cl.files, options, std::cout, std::cerr);
+    }
+    return app::runGame(cl.settings);
+}

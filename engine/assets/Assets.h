@@ -62,6 +62,13 @@ public:
         auto it = k->second.find(name);
         return it == k->second.end() ? nullptr : std::static_pointer_cast<T>(it->second);
     }
+    /// Any kind by its kind name (T::kKind), for readers that know the kind only as text.
+    std::shared_ptr<void> find(std::string_view kind, std::string_view name) const {
+        auto k = tables_.find(kind);
+        if (k == tables_.end()) return nullptr;
+        auto it = k->second.find(name);
+        return it == k->second.end() ? nullptr : it->second;
+    }
     /// Made on demand: a scene may name an asset the project does not list (a placeholder).
     template <class T> std::shared_ptr<T> findOrMake(std::string_view name) {
         if (auto a = find<T>(name)) return a;

@@ -242,6 +242,30 @@ GameObject& Runtime::createObject(std::string name, Transform* parent) {
     return o;
 }
 
+GameObject& Runtime::createObjectUnborn(std::string name, Transform* parent) {
+    Scene& scene = parent ? *parent->gameObject().scene_ : scenes_->targetScene();
+    return makeObject(std::move(name), scene, parent);
+}
+
+void Runtime::finishUnborn(GameObject& root) {
+    if (root.live_) return;
+    // The same rule as createObject: a scene being built wakes as a whole once it is complete.
+    Transform* parent = root.transform_->parent_;
+    bool building = scenes_->building_ && (!parent || !parent->gameObject().live_);
+    if (!building) bringToLife(root);
+}
+
+void Runtime::discardUnborn(GameObject& root) {
+    if (root.live_) {
+        Log::error("Cannot discard " + root.path() +
+                   ": it has come to life already; destroy it instead");
+        return;
+    }
+    teardown(root);
+    // The tree was made last: dropping the trailing holes keeps the object count as it was.
+    while (!objects_.empty() && !objects_.back()) objects_.pop_back();
+}
+
 void Runtime::bringToLife(GameObject& root) {
     auto mark = [](auto& self, GameObject& o) -> void {
         o.live_ = true;

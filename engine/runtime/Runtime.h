@@ -1,6 +1,6 @@
 // The runtime: owns every object, the clocks, the routines, the scenes and the preference
 // store, and runs the frame. One runtime is current at a time; game code reaches it through
-// the static facades (Time, PlayerPrefs, ...) and GameObject/Component methods.
+// the static facades (Time, Preferences, ...) and GameObject/Component methods.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/detail/HookList.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
@@ -62,9 +63,17 @@ public:
     /// Replaces the store (the app opens the real one once it knows the data folder).
     void setPrefs(std::unique_ptr<PreferenceStore> store);
     RoutineScheduler& routines() { return routines_; }
+    ApplicationState& application() { return application_; }
 
     /// A new, active, empty object at the root of the target scene, or under `parent`.
     GameObject& createObject(std::string name, Transform* parent = nullptr);
+    /// Loaders (scene files) build a whole tree before anything in it wakes: objects made with
+    /// createObjectUnborn stay unborn until finishUnborn(root), which brings the finished tree
+    /// to life as createObject would have (at once, or with the scene that is being built).
+    GameObject& createObjectUnborn(std::string name, Transform* parent = nullptr);
+    void finishUnborn(GameObject& root);
+    /// Deletes a tree that never came to life, at once and without hooks (a refused load).
+    void discardUnborn(GameObject& root);
     /// A deep copy of `original`: objects, components and their fields; references that point
     /// inside the original point into the copy. The root is named "<name>(Clone)".
     GameObject& instantiate(const GameObject& original, Transform* parent = nullptr);
@@ -85,7 +94,8 @@ public:
     /// The first live component of type T on an active object, in creation order.
     template <class T> T* findObjectOfType() const {
         for (auto& o : objects_) {
-            if (!o->live_ || !o->activeInHierarchy_ || o->destroyPending_) continue;
+            // Torn-down objects leave empty slots until the end of the frame.
+            if (!o || !o->live_ || !o->activeInHierarchy_ || o->destroyPending_) continue;
             for (auto& c : o->components_)
                 if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) return t;
         }
@@ -94,7 +104,7 @@ public:
     template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (auto& o : objects_) {
-            if (!o->live_ || o->destroyPending_) continue;
+            if (!o || !o->live_ || o->destroyPending_) continue;
             if (!includeInactive && !o->activeInHierarchy_) continue;
             for (auto& c : o->components_)
                 if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
@@ -152,6 +162,7 @@ private:
     WallClock clock_;
     std::unique_ptr<PreferenceStore> prefs_;
     RoutineScheduler routines_;
+    ApplicationState application_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::unique_ptr<SceneManager> scenes_;
     detail::HookList updates_{0}, lateUpdates_{1}, fixedUpdates_{2};

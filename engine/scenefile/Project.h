@@ -1,6 +1,9 @@
 // The project file: the scene list (names with build indices and scene files) and the asset
 // lists (textures, sprites, materials, audio clips, meshes) that scene files refer to by name.
+// The format is described in docs/scene-files.md.
 #pragma once
+
+#include "engine/math/Vector.h"
 
 #include <filesystem>
 #include <optional>
@@ -14,16 +17,22 @@ class AssetDatabase;
 
 struct ProjectScene {
     std::string name;
-    std::filesystem::path file; // relative paths are relative to the project file's folder
+    std::filesystem::path file; // relative to the project file's folder
 };
 
 class Project {
 public:
-    /// Reads a project file; on refusal returns nothing and sets `error` (file, entry, what).
+    /// Reads a project file; on refusal returns nothing and sets `error` to one message
+    /// naming the file, the entry and what is wrong.
     static std::optional<Project> read(const std::filesystem::path& file, std::string& error);
+    /// The same from text; `file` names it in messages and anchors the scene files' paths.
+    static std::optional<Project> parse(std::string_view text, const std::filesystem::path& file,
+                                        std::string& error);
 
-    /// Puts the assets into `assets` and the scene list into the runtime's scene manager;
-    /// each scene entry reads (and caches) its file when first loaded.
+    /// Puts the assets into `assets` and the scene list into the runtime's scene manager
+    /// (build index = order in the file). Each scene entry reads its file when first loaded and
+    /// keeps it; a file that is refused logs its one message as an error and refuses the load.
+    /// `runtime` and `assets` must outlive the scene list.
     void install(Runtime& runtime, AssetDatabase& assets) const;
 
     const std::filesystem::path& file() const { return file_; }
@@ -34,8 +43,11 @@ private:
     std::vector<ProjectScene> scenes_;
     struct AssetEntry {
         std::string kind, name, file;
-        std::string texture; // sprites and materials: their texture's name
-        double length = 1.0; // audio clips
+        std::string texture;       // sprites and materials: their texture's name
+        double length = 1.0;       // audio clips, seconds
+        int width = 0, height = 0; // textures
+        Vector2 size{100, 100};    // sprites
+        Color color;               // materials
     };
     std::vector<AssetEntry> assets_;
 };

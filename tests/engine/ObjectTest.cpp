@@ -3,6 +3,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/runtime/HeadlessDriver.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/RunStatic.h"
 #include "tests/engine/Probe.h"
 
@@ -182,6 +183,22 @@ TEST(WallClock, ParsesUtcAndRefusesWhatItCannotHold) {
     for (const char* bad : {"2026-13-01T00:00:00Z", "9999-01-01T00:00:00Z", "1900-01-01T00:00:00Z",
                             "2026-01-01T25:00:00Z", "2026-01-01T00:00:00+01", "yesterday"})
         EXPECT_FALSE(WallClock::parseUtc(bad, t)) << bad;
+}
+
+} // namespace
+
+namespace {
+
+TEST(Application, OpensOnlyPlainWebAddresses) {
+    Runtime rt;
+    LogCapture log;
+    EXPECT_TRUE(Application::openURL("https://example.org/crindle?id=1"));
+    for (const char* bad : {"file:///etc/passwd", "https://", "javascript:alert(1)",
+                            "https://a b", "https://x\";rm -rf ~", "http:///path"})
+        EXPECT_FALSE(Application::openURL(bad)) << bad;
+    EXPECT_EQ(rt.application().openedUrls,
+              (std::vector<std::string>{"https://example.org/crindle?id=1"}));
+    EXPECT_EQ(log.count("Refused to open the address"), 6);
 }
 
 } // namespace

@@ -1,0 +1,97 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace app {
+
+const char* usageText() {
+    return "usage: crindle [options]          run the game\n"
+           "       crindle run [options] FILE...  run scenario files headless\n"
+           "\n"
+           "options:\n"
+           "  --headless            no window; frames come from the virtual clock\n"
+           "  --frames N            headless: run N frames, then exit (default 600)\n"
+           "  --step SECONDS        headless: real time per frame (default 1/60)\n"
+           "  --data-dir DIR        folder of the preference store\n"
+           "  --remote-config FILE  remote-configuration document for the sandbox service\n"
+           "  --project FILE        project file (default: content/project.json at the repo\n"
+           "                        root or in the working directory)\n"
+           "  --demo                run the demo scene built in code, not the project\n"
+           "  --trace               prefix log lines with \"[f <frame> t <game> r <real>] \" and\n"
+           "                        print trace lines\n"
+           "  --commands            run: list the scenario commands\n"
+           "  --check               run: check the files without running them\n"
+           "  --help                this text\n"
+           "\n"
+           "exit codes of run: 0 every file passed, 1 a line failed, 2 a file was refused\n";
+}
+
+CommandLine parseCommandLine(int argc, const char* const* argv) {
+    CommandLine cl;
+    auto refuse = [&](std::string message) {
+        if (cl.error.empty()) cl.error = std::move(message);
+    };
+    for (int i = 1; i < argc && cl.error.empty(); ++i) {
+        std::string_view arg = argv[i];
+        auto value = [&](std::string_view option) -> std::string_view {
+            if (i + 1 >= argc) {
+                refuse(std::string(option) + " needs a value");
+                return {};
+            }
+            return argv[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            cl.mode = CommandLine::Mode::Help;
+            return cl;
+        } else if (arg == "--headless") {
+            cl.settings.headless = true;
+        } else if (arg == "--trace") {
+            cl.settings.trace = true;
+        } else if (arg == "--demo") {
+            cl.settings.demo = true;
+        } else if (arg == "--commands") {
+            cl.listCommands = true;
+        } else if (arg == "--check") {
+            cl.checkOnly = true;
+        } else if (arg == "--frames") {
+            std::string_view v = value(arg);
+            long n = 0;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (ec != std::errc() || end != v.data() + v.size() || n < 0)
+                refuse("--frames needs a whole number of frames, found '" + std::string(v) + "'");
+            cl.settings.frames = n;
+            cl.framesGiven = true;
+        } else if (arg == "--step") {
+            std::string_view v = value(arg);
+            double s = 0;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), s);
+            if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(s) || s < 1e-4 ||
+                s > 10)
+                refuse("--step needs seconds between 0.0001 and 10, found '" + std::string(v) +
+                       "'");
+            cl.settings.step = s;
+        } else if (arg == "--data-dir") {
+            cl.settings.dataDir = std::string(value(arg));
+        } else if (arg == "--remote-config") {
+            cl.settings.remoteConfig = std::string(value(arg));
+        } else if (arg == "--project") {
+            cl.settings.project = std::string(value(arg));
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            refuse("unknown option '" + std::string(arg) + "'");
+        } else if (cl.mode == CommandLine::Mode::Game && cl.files.empty() && arg == "run") {
+            cl.mode = CommandLine::Mode::Run;
+        } else if (cl.mode == CommandLine::Mode::Run) {
+            cl.files.emplace_back(std::string(arg));
+        } else {
+            refuse("unexpected '" + std::string(arg) + "' (scenario files go after 'run')");
+        }
+    }
+    if (cl.error.empty() && cl.mode == CommandLine::Mode::Run && cl.files.empty() &&
+        !cl.listCommands)
+        refuse("run needs at least one scenario file");
+    return cl;
+}
+
+} // namespace app

@@ -1,0 +1,32 @@
+// The crindle command line:
+//     crindle [--headless] [--frames N] [--step SECONDS] [--data-dir DIR]
+//             [--remote-config FILE] [--project FILE] [--trace]
+//     crindle run [--trace] [--project FILE] [--step SECONDS] [--commands] [--check] FILE...
+#pragma once
+
+#include "platform/AppSettings.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct CommandLine {
+    enum class Mode { Game, Run, Help } mode = Mode::Game;
+    platform::AppSettings settings;
+    /// --frames was given.
+    bool framesGiven = false;
+    /// `run`: the scenario files, and --commands (list the commands instead).
+    std::vector<std::filesystem::path> files;
+    bool listCommands = false;
+    /// `run --check`: only check the files.
+    bool checkOnly = false;
+    /// Set when the command line is refused.
+    std::string error;
+};
+
+CommandLine parseCommandLine(int argc, const char* const* argv);
+const char* usageText();
+
+} // namespace app

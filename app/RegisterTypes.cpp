@@ -1,0 +1,15 @@
+#include "app/RegisterTypes.h"
+
+#include "engine/registry/EngineTypes.h"
+#include "engine/registry/Registry.h"
+#include "game/GameTypes.h"
+#include "presentation/PresentationTypes.h"
+#include "services/ServiceTypes.h"
+
+void registerAllTypes(engine::Registry& registry) {
+    // The runtime's own types first: the game's components refer to them.
+    engine::registerEngineTypes(registry);
+    registerServiceTypes(registry);
+    registerPresentationTypes(registry);
+    registerGameTypes(registry);
+}

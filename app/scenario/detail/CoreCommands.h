@@ -1,0 +1,17 @@
+// The runner's own commands, grouped by file; registered into the table when it is first used.
+#pragma once
+
+namespace scenario::detail {
+
+void registerCoreCommands();
+/// project, store fresh, load, frames, seconds, step, timescale, clock, focus, pause,
+/// lowmemory, seed, restart.
+void registerSetupCommands();
+/// click, call, set, activate, deactivate, trigger enter/exit, collide, pref set/delete.
+void registerActingCommands();
+/// key down/up, axis, drag.
+void registerInputCommands();
+/// expect ..., mark.
+void registerExpectCommands();
+
+} // namespace scenario::detail

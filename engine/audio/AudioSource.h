@@ -1,0 +1,64 @@
+// An audio source: plays its clip, or one-shot clips on top, headless. Every play is logged at
+// trace level ("audio: play <clip> on <path>") and recorded; the front-end makes the sound.
+// A clip counts as playing for its length of game time.
+#pragma once
+
+#include "engine/assets/Assets.h"
+#include "engine/object/Component.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+template <class T> class ComponentBuilder;
+
+struct AudioPlay {
+    std::string clip;
+    bool oneShot = false;
+    float volume = 1; // the source's volume times the one-shot's scale
+    double time = 0;  // game time when it started
+};
+
+class AudioSource : public Component {
+public:
+    const std::shared_ptr<AudioClip>& clip() const { return clip_; }
+    void setClip(std::shared_ptr<AudioClip> clip) { clip_ = std::move(clip); }
+    float volume() const { return volume_; }
+    void setVolume(float volume) { volume_ = volume; }
+    bool loop() const { return loop_; }
+    void setLoop(bool loop) { loop_ = loop; }
+    bool playOnAwake() const { return playOnAwake_; }
+    void setPlayOnAwake(bool play) { playOnAwake_ = play; }
+
+    /// Plays the source's clip from its start (replacing what the clip was playing).
+    void play();
+    /// Stops the source's clip (one-shots already started play out).
+    void stop();
+    /// Plays `clip` once on top of whatever plays; it replaces nothing, so calls overlap.
+    void playOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1);
+    bool isPlaying() const;
+
+    /// Every play and one-shot, oldest first.
+    const std::vector<AudioPlay>& plays() const { return plays_; }
+
+    void onEnable() override;
+    void onDisable() override;
+
+    static void reflect(ComponentBuilder<AudioSource>& t);
+
+private:
+    bool canPlay(const char* what) const;
+
+    std::shared_ptr<AudioClip> clip_;
+    float volume_ = 1;
+    bool loop_ = false;
+    bool playOnAwake_ = true;
+    bool playing_ = false;
+    double startedAt_ = 0;
+    double oneShotsEnd_ = 0;
+    std::vector<AudioPlay> plays_;
+};
+
+} // namespace engine

@@ -1,0 +1,20 @@
+#include "engine/registry/EngineTypes.h"
+
+#include "engine/animation/Animation.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/registry/Registry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+void registerEngineTypes(Registry& registry) {
+    CRINDLE_COMPONENT(registry, Image);
+    CRINDLE_COMPONENT(registry, Text);
+    CRINDLE_COMPONENT(registry, Button);
+    CRINDLE_COMPONENT(registry, Animation);
+    CRINDLE_COMPONENT(registry, AudioSource);
+}
+
+} // namespace engine

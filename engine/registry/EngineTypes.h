@@ -1,0 +1,11 @@
+// The runtime's own component types that scene files use: interface widgets, animation, audio.
+#pragma once
+
+namespace engine {
+
+class Registry;
+
+/// Registers "Image", "Text", "Button", "Animation" and "AudioSource".
+void registerEngineTypes(Registry& registry);
+
+} // namespace engine

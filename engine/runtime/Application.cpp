@@ -1,0 +1,64 @@
+#include "engine/runtime/Application.h"
+
+#include "engine/log/Log.h"
+#include "engine/runtime/Runtime.h"
+
+namespace engine {
+
+namespace {
+ApplicationState& state() {
+    return Runtime::current().application();
+}
+} // namespace
+
+int Application::targetFrameRate() {
+    return state().targetFrameRate;
+}
+void Application::setTargetFrameRate(int fps) {
+    state().targetFrameRate = fps;
+}
+SleepTimeout Application::sleepTimeout() {
+    return state().sleepTimeout;
+}
+void Application::setSleepTimeout(SleepTimeout timeout) {
+    state().sleepTimeout = timeout;
+}
+ScreenOrientation Application::orientation() {
+    return state().orientation;
+}
+void Application::setOrientation(ScreenOrientation orientation) {
+    state().orientation = orientation;
+}
+NetworkReachability Application::internetReachability() {
+    return state().reachability;
+}
+void Application::setInternetReachability(NetworkReachability reachability) {
+    state().reachability = reachability;
+}
+
+bool Application::isOpenableUrl(std::string_view url) {
+    std::string_view rest;
+    if (url.starts_with("https://"))
+        rest = url.substr(8);
+    else if (url.starts_with("http://"))
+        rest = url.substr(7);
+    else
+        return false;
+    if (rest.empty() || rest.front() == '/') return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7F || c == '"' || c == '\'' || c == '`' || c == '\\') return false;
+    return true;
+}
+
+bool Application::openURL(std::string_view url) {
+    if (!isOpenableUrl(url)) {
+        Log::error("Refused to open the address '" + std::string(url.substr(0, 200)) +
+                   "': only http and https addresses without spaces or quotes are opened");
+        return false;
+    }
+    state().openedUrls.emplace_back(url);
+    Log::info("Opening " + std::string(url));
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,314 @@
+#include "engine/scenefile/Project.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/log/Log.h"
+#include "engine/registry/TypeInfo.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scenefile/SceneFile.h"
+#include "engine/scenefile/detail/JsonTape.h"
+#include "engine/scenefile/detail/TextFile.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace engine {
+
+namespace {
+
+/// Colours and sizes are read as scene files read them; nothing here refers to anything.
+struct NoReferences final : ReadContext {
+    GameObject* resolveObject(std::string_view) override { return nullptr; }
+    std::shared_ptr<void> resolveAsset(std::string_view, std::string_view) override {
+        return nullptr;
+    }
+    void defer(std::function<std::string()>) override {}
+};
+
+/// Content paths stay inside the project's folder: relative, without "..".
+bool insideProject(const std::string& file) {
+    std::filesystem::path p(file);
+    if (file.empty() || p.has_root_path()) return false;
+    for (auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
+struct Reader {
+    std::string label;
+    std::string& error;
+
+    bool fail(const std::string& where, const std::string& what) {
+        error = label + ": " + where + ": " + what;
+        return false;
+    }
+
+    /// Checks an entry's keys: each one must be allowed, and `required` ones present.
+    bool keys(const Json& entry, const std::string& where,
+              std::initializer_list<const char*> allowed,
+              std::initializer_list<const char*> required) {
+        if (!entry.is_object())
+            return fail(where, "expected an object, found " + describeJson(entry));
+        for (auto it = entry.begin(); it != entry.end(); ++it) {
+            bool ok = false;
+            for (const char* a : allowed)
+                ok = ok || it.key() == a;
+            if (!ok) {
+                std::string list;
+                for (const char* a : allowed)
+                    list += (list.empty() ? "" : ", ") + std::string(a);
+                return fail(where,
+                            "unknown key '" + it.key() + "' (an entry here has " + list + ")");
+            }
+        }
+        for (const char* r : required)
+            if (!entry.contains(r)) return fail(where, std::string("missing \"") + r + "\"");
+        return true;
+    }
+
+    bool text(const Json& entry, const char* key, const std::string& where, std::string& out,
+              bool isFile = false) {
+        if (!entry.contains(key)) return true;
+        const Json& v = entry[key];
+        if (!v.is_string() || v.get_ref<const std::string&>().empty())
+            return fail(where, std::string("\"") + key +
+                                   "\" must be a text that is not empty, found " + describeJson(v));
+        out = v.get<std::string>();
+        if (isFile && !insideProject(out))
+            return fail(where, std::string("\"") + key +
+                                   "\" must be a path inside the project's "
+                                   "folder (relative, without \"..\"), found \"" +
+                                   out + "\"");
+        return true;
+    }
+};
+
+} // namespace
+
+std::optional<Project> Project::read(const std::filesystem::path& file, std::string& error) {
+    std::string text;
+    if (!detail::readTextFile(file, file.string(), text, error)) return std::nullopt;
+    return parse(text, file, error);
+}
+
+std::optional<Project> Project::parse(std::string_view text, const std::filesystem::path& file,
+                                      std::string& error) {
+    const std::string label = file.string();
+    detail::JsonTape tape;
+    Json doc;
+    switch (tape.parse(text)) {
+    case detail::JsonTape::Status::Ok: {
+        std::string twice;
+        if (!tape.toJson(0, doc, twice)) {
+            error = label + ": the key '" + twice + "' is given twice in one object";
+            return std::nullopt;
+        }
+        break;
+    }
+    case detail::JsonTape::Status::Malformed:
+        error = detail::malformedJsonMessage(text, label, tape.errorOffset());
+        return std::nullopt;
+    default:
+        error = label + ": too large or too deeply nested to be a project file";
+        return std::nullopt;
+    }
+
+    Reader r{label, error};
+    Project project;
+    project.file_ = file;
+    if (!doc.is_object()) {
+        error = label + ": expected an object with \"scenes\" and \"assets\", found " +
+                describeJson(doc);
+        return std::nullopt;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "scenes" && it.key() != "assets") {
+            error = label + ": unknown key '" + it.key() +
+                    "' at the top (a project file has \"scenes\" and \"assets\")";
+            return std::nullopt;
+        }
+    if (!doc.contains("scenes") || !doc["scenes"].is_array()) {
+        error = label + ": needs \"scenes\", a list of {\"name\", \"file\"}";
+        return std::nullopt;
+    }
+
+    std::set<std::string> sceneNames;
+    const Json& scenes = doc["scenes"];
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        std::string where = "scenes[" + std::to_string(i) + "]";
+        const Json& s = scenes[i];
+        if (!r.keys(s, where, {"name", "file"}, {"name", "file"})) return std::nullopt;
+        ProjectScene scene;
+        std::string fileText;
+        if (!r.text(s, "name", where, scene.name) || !r.text(s, "file", where, fileText, true))
+            return std::nullopt;
+        if (!sceneNames.insert(scene.name).second) {
+            r.fail(where, "the scene name '" + scene.name + "' is listed twice");
+            return std::nullopt;
+        }
+        scene.file = fileText;
+        project.scenes_.push_back(std::move(scene));
+    }
+
+    if (doc.contains("assets")) {
+        const Json& assets = doc["assets"];
+        if (!r.keys(assets, "assets", {"textures", "sprites", "materials", "audio", "meshes"}, {}))
+            return std::nullopt;
+        // Listed in the order they are installed: sprites and materials name textures.
+        static const std::pair<const char*, const char*> kinds[] = {{"textures", Texture::kKind},
+                                                                    {"sprites", Sprite::kKind},
+                                                                    {"materials", Material::kKind},
+                                                                    {"audio", AudioClip::kKind},
+                                                                    {"meshes", Mesh::kKind}};
+        std::map<std::string, std::set<std::string>> names;
+        NoReferences none;
+        for (auto& [key, kind] : kinds) {
+            if (!assets.contains(key)) continue;
+            const Json& list = assets[key];
+            if (!list.is_array()) {
+                r.fail(std::string("assets.") + key,
+                       "expected a list, found " + describeJson(list));
+                return std::nullopt;
+            }
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                const Json& a = list[i];
+                std::string where = std::string("assets.") + key + "[" + std::to_string(i) + "]";
+                AssetEntry e;
+                e.kind = kind;
+                bool ok = true;
+                std::string k = key;
+                if (k == "textures")
+                    ok = r.keys(a, where, {"name", "file", "width", "height"}, {"name"});
+                else if (k == "sprites")
+                    ok = r.keys(a, where, {"name", "texture", "size"}, {"name"});
+                else if (k == "materials")
+                    ok = r.keys(a, where, {"name", "texture", "color"}, {"name"});
+                else if (k == "audio")
+                    ok = r.keys(a, where, {"name", "file", "length"}, {"name", "file"});
+                else
+                    ok = r.keys(a, where, {"name", "file"}, {"name"});
+                if (!ok || !r.text(a, "name", where, e.name)) return std::nullopt;
+                where += " '" + e.name + "'";
+                if (!r.text(a, "file", where, e.file, true) ||
+                    !r.text(a, "texture", where, e.texture))
+                    return std::nullopt;
+                if (!names[k].insert(e.name).second) {
+                    r.fail(where, "the name is listed twice");
+                    return std::nullopt;
+                }
+                if (!e.texture.empty() && !names["textures"].count(e.texture)) {
+                    r.fail(where, "no texture named '" + e.texture + "' in the project's textures");
+                    return std::nullopt;
+                }
+                for (const char* dim : {"width", "height"}) {
+                    if (!a.contains(dim)) continue;
+                    const Json& v = a[dim];
+                    if (!v.is_number_unsigned() || v.get<std::uint64_t>() > 65536) {
+                        r.fail(where, std::string("\"") + dim +
+                                          "\" must be an integer from 0 to 65536, found " +
+                                          describeJson(v));
+                        return std::nullopt;
+                    }
+                    (std::string(dim) == "width" ? e.width : e.height) = v.get<int>();
+                }
+                if (a.contains("length")) {
+                    const Json& v = a["length"];
+                    if (!v.is_number() || !(v.get<double>() > 0 && v.get<double>() < 1e9)) {
+                        r.fail(where, "\"length\" must be a number of seconds above 0, found " +
+                                          describeJson(v));
+                        return std::nullopt;
+                    }
+                    e.length = v.get<double>();
+                }
+                if (a.contains("size")) {
+                    std::string err = detail::vector2Type().read(&e.size, a["size"], none);
+                    if (!err.empty()) {
+                        r.fail(where, "\"size\": " + err);
+                        return std::nullopt;
+                    }
+                }
+                if (a.contains("color")) {
+                    std::string err = detail::colorType().read(&e.color, a["color"], none);
+                    if (!err.empty()) {
+                        r.fail(where, "\"color\": " + err);
+                        return std::nullopt;
+                    }
+                }
+                project.assets_.push_back(std::move(e));
+            }
+        }
+    }
+    return project;
+}
+
+void Project::install(Runtime& runtime, AssetDatabase& assets) const {
+    // Textures first: sprites and materials point at them.
+    for (const AssetEntry& e : assets_) {
+        if (e.kind != Texture::kKind) continue;
+        auto t = std::make_shared<Texture>();
+        t->name = e.name;
+        t->file = e.file;
+        t->width = e.width;
+        t->height = e.height;
+        assets.add(t);
+    }
+    for (const AssetEntry& e : assets_) {
+        if (e.kind == Sprite::kKind) {
+            auto s = std::make_shared<Sprite>();
+            s->name = e.name;
+            s->size = e.size;
+            if (!e.texture.empty()) s->texture = assets.find<Texture>(e.texture);
+            assets.add(s);
+        } else if (e.kind == Material::kKind) {
+            auto m = std::make_shared<Material>();
+            m->name = e.name;
+            m->color = e.color;
+            if (!e.texture.empty()) m->mainTexture = assets.find<Texture>(e.texture);
+            assets.add(m);
+        } else if (e.kind == AudioClip::kKind) {
+            auto a = std::make_shared<AudioClip>();
+            a->name = e.name;
+            a->file = e.file;
+            a->length = e.length;
+            assets.add(a);
+        } else if (e.kind == Mesh::kKind) {
+            auto m = std::make_shared<Mesh>();
+            m->name = e.name;
+            m->file = e.file;
+            assets.add(m);
+        }
+    }
+
+    std::vector<SceneEntry> entries;
+    std::filesystem::path folder = file_.parent_path();
+    for (const ProjectScene& s : scenes_) {
+        // Read on first load and kept: later loads of the scene only build it. A refused file
+        // is read again next time, so a corrected file is picked up.
+        auto cache = std::make_shared<std::shared_ptr<const SceneFile>>();
+        std::filesystem::path full = folder / s.file;
+        std::string label = s.file.generic_string();
+        Runtime* rt = &runtime;
+        AssetDatabase* db = &assets;
+        entries.push_back({s.name, [cache, full, label, rt, db](Scene&) -> bool {
+                               std::string error;
+                               if (!*cache) {
+                                   std::string text;
+                                   if (detail::readTextFile(full, label, text, error))
+                                       *cache = SceneFile::parse(text, label, error);
+                                   if (!*cache) {
+                                       Log::error(error);
+                                       return false;
+                                   }
+                               }
+                               if (!(*cache)->build(*rt, error, nullptr, nullptr, db)) {
+                                   Log::error(error);
+                                   return false;
+                               }
+                               return true;
+                           }});
+    }
+    runtime.scenes().setSceneList(std::move(entries));
+}
+
+} // namespace engine

@@ -1,0 +1,421 @@
+// Reading a scene file: JSON text to the checked compact form. Every type, field, method and
+// value kind is checked here, so a refusal happens before any object exists; references and
+// assets are only noted, and resolved when the file is built.
+#include "engine/registry/EventList.h"
+#include "engine/scenefile/SceneFile.h"
+#include "engine/scenefile/detail/JsonTape.h"
+#include "engine/scenefile/detail/SceneFileData.h"
+#include "engine/scenefile/detail/TextFile.h"
+
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+using detail::JsonNode;
+using detail::JsonTape;
+
+/// Reads values into throw-away components to check them: references are not followed and
+/// every asset name stands for some asset until the file is built.
+class CheckContext final : public ReadContext {
+public:
+    std::size_t references = 0;
+
+    GameObject* resolveObject(std::string_view) override { return nullptr; }
+    std::shared_ptr<void> resolveAsset(std::string_view, std::string_view) override {
+        // Never looked into: the throw-away component only holds it until it is deleted.
+        alignas(std::max_align_t) static unsigned char stand[256];
+        return std::shared_ptr<void>(std::shared_ptr<void>(), stand);
+    }
+    void defer(std::function<std::string()>) override { ++references; }
+};
+
+class Walker {
+public:
+    Walker(const JsonTape& tape, SceneFile::Impl& out, std::string& error)
+        : tape_(tape), out_(out), error_(error) {}
+
+    bool top() {
+        const JsonNode& root = tape_[0];
+        if (root.kind != JsonNode::Object)
+            return fail("expected an object with \"objects\" at the top, found " + describe(0));
+        std::uint32_t objects = 0, templates = 0;
+        std::uint32_t m = 1;
+        for (std::uint32_t k = 0; k < root.count; ++k, m = tape_[m + 1].next) {
+            std::string_view key = tape_[m].text();
+            std::uint32_t* slot = key == "objects"     ? &objects
+                                  : key == "templates" ? &templates
+                                                       : nullptr;
+            if (!slot)
+                return fail("unknown key '" + std::string(key) +
+                            "' at the top (a scene file has \"objects\" and \"templates\")");
+            if (*slot) return fail("the key '" + std::string(key) + "' is given twice");
+            *slot = m + 1;
+        }
+        if (!objects) return fail("missing \"objects\" at the top");
+        if (!list(objects, "objects")) return false;
+        out_.sceneObjects = static_cast<std::uint32_t>(out_.objects.size());
+        if (templates && !list(templates, "templates")) return false;
+        out_.references = check_.references;
+        if (check_.references) indexPaths();
+        return true;
+    }
+
+private:
+    bool fail(std::string message) {
+        error_ = out_.fileName + ": " + message;
+        return false;
+    }
+    bool failAt(const std::string& path, const std::string& message) {
+        return fail(path + ": " + message);
+    }
+
+    std::string describe(std::uint32_t node) const {
+        Json j;
+        std::string ignored;
+        tape_.toJson(node, j, ignored);
+        return describeJson(j);
+    }
+
+    bool list(std::uint32_t node, const char* key) {
+        const JsonNode& n = tape_[node];
+        if (n.kind != JsonNode::Array)
+            return fail(std::string("\"") + key + "\" must be a list of objects, found " +
+                        describe(node));
+        std::uint32_t item = node + 1;
+        for (std::uint32_t k = 0; k < n.count; ++k, item = tape_[item].next)
+            if (!object(item, -1, key, k)) return false;
+        return true;
+    }
+
+    enum Key { Name, Tag, Layer, Active, TransformKey, Components, Children, KeyCount };
+    static int keyOf(std::string_view key) {
+        static constexpr std::string_view names[KeyCount] = {
+            "name", "tag", "layer", "active", "transform", "components", "children"};
+        for (int i = 0; i < KeyCount; ++i)
+            if (names[i] == key) return i;
+        return -1;
+    }
+
+    bool object(std::uint32_t node, std::int32_t parent, const char* listName, std::uint32_t k) {
+        auto unnamed = [&] {
+            return (parent >= 0 ? out_.pathOf(static_cast<std::uint32_t>(parent)) + "/" : "") +
+                   listName + "[" + std::to_string(k) + "]";
+        };
+        const JsonNode& n = tape_[node];
+        if (n.kind != JsonNode::Object)
+            return failAt(unnamed(), "expected an object, found " + describe(node));
+        std::uint32_t slot[KeyCount] = {};
+        std::string_view unknown, twice;
+        std::uint32_t m = node + 1;
+        for (std::uint32_t i = 0; i < n.count; ++i, m = tape_[m + 1].next) {
+            std::string_view key = tape_[m].text();
+            int s = keyOf(key);
+            if (s < 0) {
+                if (unknown.empty()) unknown = key;
+            } else if (slot[s]) {
+                if (twice.empty()) twice = key;
+            } else {
+                slot[s] = m + 1;
+            }
+        }
+        // The name first: every other message names the object by its path.
+        if (!slot[Name]) return failAt(unnamed(), "missing \"name\"");
+        const JsonNode& name = tape_[slot[Name]];
+        if (name.kind != JsonNode::String)
+            return failAt(unnamed(), "\"name\" must be a text, found " + describe(slot[Name]));
+        if (name.length == 0) return failAt(unnamed(), "\"name\" must not be empty");
+        if (name.text().find('/') != std::string_view::npos)
+            return failAt(unnamed(), "the name \"" + std::string(name.text()) +
+                                         "\" has a '/', which paths use between names");
+
+        auto index = static_cast<std::uint32_t>(out_.objects.size());
+        {
+            SceneFile::Impl::ObjectSpec& made = out_.objects.emplace_back();
+            made.name.assign(name.text());
+            made.parent = parent;
+            made.firstComponent = static_cast<std::uint32_t>(out_.components.size());
+        }
+        auto path = [&] { return out_.pathOf(index); };
+        if (!unknown.empty())
+            return failAt(path(), "unknown key '" + std::string(unknown) +
+                                      "' (an object has name, tag, layer, active, transform, "
+                                      "components and children)");
+        if (!twice.empty())
+            return failAt(path(), "the key '" + std::string(twice) + "' is given twice");
+
+        if (std::uint32_t t = slot[Tag]) {
+            if (tape_[t].kind != JsonNode::String || tape_[t].length == 0)
+                return failAt(path(),
+                              "\"tag\" must be a text that is not empty, found " + describe(t));
+            out_.objects[index].tag.assign(tape_[t].text());
+        }
+        if (std::uint32_t l = slot[Layer]) {
+            const JsonNode& v = tape_[l];
+            bool ok = (v.kind == JsonNode::Unsigned && v.unsignedInteger <= 31);
+            if (!ok)
+                return failAt(path(),
+                              "\"layer\" must be an integer from 0 to 31, found " + describe(l));
+            out_.objects[index].layer = static_cast<int>(v.unsignedInteger);
+        }
+        if (std::uint32_t a = slot[Active]) {
+            const JsonNode& v = tape_[a];
+            if (v.kind != JsonNode::True && v.kind != JsonNode::False)
+                return failAt(path(), "\"active\" must be true or false, found " + describe(a));
+            out_.objects[index].active = v.kind == JsonNode::True;
+        }
+        if (slot[TransformKey] && !transform(slot[TransformKey], index)) return false;
+        if (std::uint32_t c = slot[Components]) {
+            const JsonNode& v = tape_[c];
+            if (v.kind != JsonNode::Array)
+                return failAt(path(), "\"components\" must be a list, found " + describe(c));
+            std::uint32_t item = c + 1;
+            for (std::uint32_t i = 0; i < v.count; ++i, item = tape_[item].next)
+                if (!component(item, index, i)) return false;
+        }
+        out_.objects[index].componentCount =
+            static_cast<std::uint32_t>(out_.components.size()) - out_.objects[index].firstComponent;
+        if (std::uint32_t c = slot[Children]) {
+            const JsonNode& v = tape_[c];
+            if (v.kind != JsonNode::Array)
+                return failAt(path(),
+                              "\"children\" must be a list of objects, found " + describe(c));
+            std::uint32_t item = c + 1;
+            for (std::uint32_t i = 0; i < v.count; ++i, item = tape_[item].next)
+                if (!object(item, static_cast<std::int32_t>(index), "children", i)) return false;
+        }
+        return true;
+    }
+
+    bool vector3(std::uint32_t node, Vector3& out) const {
+        const JsonNode& n = tape_[node];
+        if (n.kind != JsonNode::Array || n.count != 3) return false;
+        float v[3];
+        for (std::uint32_t i = 0; i < 3; ++i) {
+            const JsonNode& c = tape_[node + 1 + i];
+            if (!c.isNumber()) return false;
+            double d = c.asDouble();
+            if (!(std::abs(d) <= std::numeric_limits<float>::max())) return false;
+            v[i] = static_cast<float>(d);
+        }
+        out = {v[0], v[1], v[2]};
+        return true;
+    }
+
+    bool transform(std::uint32_t node, std::uint32_t index) {
+        auto path = [&] { return out_.pathOf(index); };
+        const JsonNode& n = tape_[node];
+        if (n.kind != JsonNode::Object)
+            return failAt(path(), "\"transform\" must be an object, found " + describe(node));
+        SceneFile::Impl::ObjectSpec& made = out_.objects[index];
+        bool seen[3] = {};
+        std::uint32_t m = node + 1;
+        for (std::uint32_t i = 0; i < n.count; ++i, m = tape_[m + 1].next) {
+            std::string_view key = tape_[m].text();
+            int which = key == "position" ? 0 : key == "rotation" ? 1 : key == "scale" ? 2 : -1;
+            if (which < 0)
+                return failAt(path(), "transform: unknown key '" + std::string(key) +
+                                          "' (a transform has position, rotation and scale)");
+            if (seen[which])
+                return failAt(path(),
+                              "transform: the key '" + std::string(key) + "' is given twice");
+            seen[which] = true;
+            Vector3 v;
+            if (!vector3(m + 1, v))
+                return failAt(path(), "transform: \"" + std::string(key) +
+                                          "\" must be [x, y, z] (three numbers), found " +
+                                          describe(m + 1));
+            if (which == 0) {
+                made.position = v;
+                made.hasPosition = true;
+            } else if (which == 1) {
+                made.rotation = Quaternion::euler(v);
+                made.hasRotation = true;
+            } else {
+                made.scale = v;
+                made.hasScale = true;
+            }
+        }
+        return true;
+    }
+
+    struct TypeEntry {
+        const ComponentInfo* info = nullptr;
+        std::unique_ptr<Component> scratch;
+    };
+
+    TypeEntry* typeNamed(std::string_view name) {
+        // Files tend to repeat one type many times over.
+        if (last_ && last_->info->name == name) return last_;
+        auto it = types_.find(name);
+        if (it != types_.end()) return last_ = &it->second;
+        const ComponentInfo* info = Registry::global().find(name);
+        if (!info) return nullptr;
+        TypeEntry& e = types_[name];
+        e.info = info;
+        return last_ = &e;
+    }
+
+    bool component(std::uint32_t node, std::uint32_t index, std::uint32_t k) {
+        auto where = [&] { return "component " + std::to_string(k); };
+        const JsonNode& n = tape_[node];
+        if (n.kind != JsonNode::Object)
+            return failAt(out_.pathOf(index),
+                          where() + ": expected an object, found " + describe(node));
+        std::uint32_t type = 0, enabled = 0, fields = 0;
+        std::uint32_t m = node + 1;
+        for (std::uint32_t i = 0; i < n.count; ++i, m = tape_[m + 1].next) {
+            std::string_view key = tape_[m].text();
+            std::uint32_t* slot = key == "type"      ? &type
+                                  : key == "enabled" ? &enabled
+                                  : key == "fields"  ? &fields
+                                                     : nullptr;
+            if (!slot)
+                return failAt(out_.pathOf(index),
+                              where() + ": unknown key '" + std::string(key) +
+                                  "' (a component has type, enabled and fields)");
+            if (*slot)
+                return failAt(out_.pathOf(index),
+                              where() + ": the key '" + std::string(key) + "' is given twice");
+            *slot = m + 1;
+        }
+        if (!type || tape_[type].kind != JsonNode::String)
+            return failAt(out_.pathOf(index), where() + ": needs \"type\", a component type name");
+        std::string_view typeName = tape_[type].text();
+        if (typeName == "Transform")
+            return failAt(out_.pathOf(index),
+                          where() +
+                              ": the Transform is given by \"transform\", not as a component");
+        TypeEntry* entry = typeNamed(typeName);
+        if (!entry)
+            return failAt(out_.pathOf(index),
+                          "unknown component type '" + std::string(typeName) + "'");
+        SceneFile::Impl::ComponentSpec made{entry->info, true,
+                                            static_cast<std::uint32_t>(out_.fields.size()), 0};
+        if (enabled) {
+            JsonNode::Kind e = tape_[enabled].kind;
+            if (e != JsonNode::True && e != JsonNode::False)
+                return failAt(out_.pathOf(index), where() + " (" + std::string(typeName) +
+                                                      "): \"enabled\" must be true or false, "
+                                                      "found " +
+                                                      describe(enabled));
+            made.enabled = e == JsonNode::True;
+        }
+        if (fields) {
+            const JsonNode& f = tape_[fields];
+            if (f.kind != JsonNode::Object)
+                return failAt(out_.pathOf(index), where() + " (" + std::string(typeName) +
+                                                      "): \"fields\" must be an object, found " +
+                                                      describe(fields));
+            if (!entry->scratch) entry->scratch = entry->info->create();
+            std::uint32_t fm = fields + 1;
+            for (std::uint32_t i = 0; i < f.count; ++i, fm = tape_[fm + 1].next) {
+                if (!field(*entry, fm, index, made)) return false;
+            }
+        }
+        made.fieldCount = static_cast<std::uint32_t>(out_.fields.size()) - made.firstField;
+        out_.components.push_back(made);
+        return true;
+    }
+
+    bool field(TypeEntry& entry, std::uint32_t keyNode, std::uint32_t index,
+               const SceneFile::Impl::ComponentSpec& made) {
+        std::string_view key = tape_[keyNode].text();
+        auto fail = [&](const std::string& what) {
+            return failAt(out_.pathOf(index),
+                          "field '" + entry.info->name + "." + std::string(key) + "': " + what);
+        };
+        const FieldInfo* info = entry.info->field(key);
+        if (!info) return fail("no such field in " + entry.info->name);
+        for (std::uint32_t i = made.firstField; i < out_.fields.size(); ++i)
+            if (out_.fields[i].info == info) return fail("given twice");
+        Json value;
+        std::string twice;
+        if (!tape_.toJson(keyNode + 1, value, twice))
+            return fail("the key '" + twice + "' is given twice");
+        std::string err = info->type->read(info->address(entry.scratch.get()), value, check_);
+        if (!err.empty()) return fail(err);
+        out_.fields.push_back({info, std::move(value)});
+        return true;
+    }
+
+    void indexPaths() {
+        std::size_t n = out_.objects.size();
+        // Sized once: the index holds views of these texts.
+        out_.pathText.resize(n);
+        out_.paths.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto& o = out_.objects[i];
+            std::string& p = out_.pathText[i];
+            if (o.parent >= 0) {
+                const std::string& up = out_.pathText[static_cast<std::size_t>(o.parent)];
+                p.reserve(up.size() + 1 + o.name.size());
+                p.append(up).append(1, '/');
+            }
+            p.append(o.name);
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            out_.paths.emplace(out_.pathText[i], static_cast<std::uint32_t>(i));
+    }
+
+    const JsonTape& tape_;
+    SceneFile::Impl& out_;
+    std::string& error_;
+    CheckContext check_;
+    // Entries stay put: the map only grows, and its nodes do not move.
+    std::unordered_map<std::string_view, TypeEntry> types_;
+    TypeEntry* last_ = nullptr;
+};
+
+} // namespace
+
+SceneFile::SceneFile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SceneFile::~SceneFile() = default;
+
+const std::string& SceneFile::fileName() const {
+    return impl_->fileName;
+}
+std::size_t SceneFile::objectCount() const {
+    return impl_->objects.size();
+}
+std::size_t SceneFile::templateCount() const {
+    return impl_->objects.size() - impl_->sceneObjects;
+}
+
+std::shared_ptr<const SceneFile> SceneFile::parse(std::string_view text, std::string_view fileName,
+                                                  std::string& error) {
+    JsonTape tape;
+    switch (tape.parse(text)) {
+    case JsonTape::Status::Ok:
+        break;
+    case JsonTape::Status::Malformed:
+        error = detail::malformedJsonMessage(text, fileName, tape.errorOffset());
+        return nullptr;
+    case JsonTape::Status::TooDeep: {
+        detail::TextPosition p = detail::positionOf(text, tape.errorOffset());
+        error = std::string(fileName) + ":" + std::to_string(p.line) + ":" +
+                std::to_string(p.column) + ": lists and objects nest deeper than " +
+                std::to_string(JsonTape::kMaxDepth) + " levels";
+        return nullptr;
+    }
+    case JsonTape::Status::TooLarge:
+        error = std::string(fileName) + ": the file is too large to read (4 GiB at most)";
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->fileName = std::string(fileName);
+    Walker walker(tape, *impl, error);
+    if (!walker.top()) return nullptr;
+    return std::shared_ptr<const SceneFile>(new SceneFile(std::move(impl)));
+}
+
+std::shared_ptr<const SceneFile> SceneFile::read(const std::filesystem::path& file,
+                                                 std::string& error) {
+    std::string text;
+    if (!detail::readTextFile(file, file.string(), text, error)) return nullptr;
+    return parse(text, file.string(), error);
+}
+
+} // namespace engine

@@ -1,0 +1,73 @@
+// The checked, compact form of a scene file that SceneFile::parse makes and SceneFile::build
+// walks: objects depth first (parents before children), their components and field values,
+// with the registry's type and field pointers already looked up.
+#pragma once
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
+#include "engine/registry/Registry.h"
+#include "engine/scenefile/SceneFile.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+struct SceneFile::Impl {
+    struct Field {
+        const FieldInfo* info;
+        Json value;
+    };
+    struct ComponentSpec {
+        const ComponentInfo* info;
+        bool enabled;
+        std::uint32_t firstField, fieldCount;
+    };
+    struct ObjectSpec {
+        std::string name;
+        std::string tag;
+        int layer = 0;
+        bool active = true;
+        // Which transform values the file gives; the others stay as a new object has them.
+        bool hasPosition = false, hasRotation = false, hasScale = false;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale = Vector3::one();
+        std::int32_t parent = -1; // index in `objects`, -1 for a root
+        std::uint32_t firstComponent = 0, componentCount = 0;
+    };
+
+    std::string fileName;
+    /// The scene's objects first (`sceneObjects` of them), then the templates.
+    std::vector<ObjectSpec> objects;
+    std::uint32_t sceneObjects = 0;
+    std::vector<ComponentSpec> components;
+    std::vector<Field> fields;
+    /// References the fields hold (an upper bound), so a build can size its list of them once.
+    std::size_t references = 0;
+    /// Paths inside the file ("Root/Child") to objects, for files with references. The first
+    /// object with a path wins (duplicate sibling names resolve to the first); scene objects
+    /// come before templates.
+    std::vector<std::string> pathText;
+    std::unordered_map<std::string_view, std::uint32_t> paths;
+
+    /// Path of object `index` as the file names it, for messages.
+    std::string pathOf(std::uint32_t index) const {
+        std::string p = objects[index].name;
+        for (std::int32_t i = objects[index].parent; i >= 0; i = objects[i].parent)
+            p = objects[i].name + "/" + p;
+        return p;
+    }
+    /// The object a path inside the file names, or -1.
+    std::int64_t find(std::string_view path) const {
+        while (!path.empty() && path.front() == '/')
+            path.remove_prefix(1);
+        auto it = paths.find(path);
+        return it == paths.end() ? -1 : static_cast<std::int64_t>(it->second);
+    }
+};
+
+} // namespace engine

@@ -1,0 +1,14 @@
+// An event list that buttons, animation events or other lists can fire.
+#pragma once
+
+#include "engine/registry/EventList.h"
+#include "engine/registry/Registry.h"
+
+class EventsCall : public engine::Component {
+public:
+    engine::EventList OtherFunctions;
+
+    void CallOtherFunctions();
+
+    static void reflect(engine::ComponentBuilder<EventsCall>& t);
+};

@@ -1,0 +1,11 @@
+#include "game/HintUpdate.h"
+
+#include "game/LevelObject.h"
+
+void HintUpdate::onEnable() {
+    if (LevelObject* driver = LevelObject::instance.get().get()) driver->hintUpdate(hintIndex);
+}
+
+void HintUpdate::reflect(engine::ComponentBuilder<HintUpdate>& t) {
+    CRINDLE_FIELD(t, hintIndex);
+}

@@ -1,0 +1,13 @@
+// A hint marker along a level: when it becomes active the hint driver adds its hint.
+#pragma once
+
+#include "engine/registry/Registry.h"
+
+class HintUpdate : public engine::Component {
+public:
+    int hintIndex = 0; // index into LevelObject.hints
+
+    void onEnable() override;
+
+    static void reflect(engine::ComponentBuilder<HintUpdate>& t);
+};

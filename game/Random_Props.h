@@ -1,0 +1,13 @@
+// Switches on one child of its object, picked at random, each time it becomes active.
+#pragma once
+
+#include "engine/registry/Registry.h"
+
+class Random_Props : public engine::Component {
+public:
+    int maxExclusive = 0;
+
+    void onEnable() override;
+
+    static void reflect(engine::ComponentBuilder<Random_Props>& t);
+};

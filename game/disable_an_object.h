@@ -1,0 +1,16 @@
+// The same as Disable_Obj, kept as its own type because scene data names both.
+#pragma once
+
+#include "engine/registry/Registry.h"
+
+class disable_an_object : public engine::Component {
+public:
+    float wait = 0;
+
+    void onEnable() override;
+
+    static void reflect(engine::ComponentBuilder<disable_an_object>& t);
+
+private:
+    engine::Routine hideLater();
+};

@@ -1,0 +1,14 @@
+#include "game/onDisableObject.h"
+
+void onDisableObject::CallOtherFunctions() {
+    OtherFunctions.invoke();
+}
+
+void onDisableObject::onDisable() {
+    OtherFunctions.invoke();
+}
+
+void onDisableObject::reflect(engine::ComponentBuilder<onDisableObject>& t) {
+    CRINDLE_FIELD(t, OtherFunctions);
+    CRINDLE_METHOD(t, CallOtherFunctions);
+}

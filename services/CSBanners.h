@@ -1,0 +1,68 @@
+// Banners: the small banner (standard or full-width adaptive, usually at the top) and the big
+// banner (medium rectangle), shown and hidden independently; each show makes a fresh view.
+#pragma once
+
+#include "engine/object/Component.h"
+#include "engine/object/Ref.h"
+#include "engine/registry/Registry.h"
+#include "engine/runtime/RunStatic.h"
+#include "platform/ads/AdNetwork.h"
+#include "services/Shared.h"
+#include "services/detail/AdInbox.h"
+#include "services/detail/AdSupport.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CSBanners : public engine::Component {
+public:
+    /// The live manager, found in the loaded scenes on first use (its object then survives
+    /// scene loads); null when there is none.
+    static CSBanners* Instance();
+
+    std::shared_ptr<platform::BannerView> SimplebannerView;
+    std::shared_ptr<platform::BannerView> BigBannerView;
+    /// A small banner was requested before the advertising client was ready.
+    services::Shared<bool> bannerCalledBeforeInit{false};
+    /// The small banner was hidden after its last show request.
+    services::Shared<bool> bannerHideCallSent{false};
+    services::Shared<bool> bigBannerHideCallSent{false};
+    platform::AdRequest SimpleBannerRequest;
+    platform::AdRequest BigBannerRequest;
+    platform::AdSize CurrentSimpleBannerSize = platform::AdSize::standard();
+    platform::AdPosition CurrentSimpleBannerPosition = platform::AdPosition::Top;
+    platform::AdPosition CurrentBigBannerPosition = platform::AdPosition::BottomLeft;
+    /// Remote "SDKisBannerAdaptive": the small banner uses the full-width adaptive size.
+    services::Shared<bool> isBannerAdaptive{true};
+
+    /// Shows the small banner; override true keeps `adSize` even when adaptive banners are on.
+    void ShowBanner(platform::AdSize adSize, platform::AdPosition bannerPosition,
+                    bool overRideFirebaseSize);
+    void hideBanner();
+    /// Shows the big banner (always the medium rectangle).
+    void showBigBanner(platform::AdPosition bigBannerPosition);
+    void hideBigBanner();
+    /// Forwards to the hub's log function.
+    void log(const std::string& msg);
+
+    void awake() override;
+    void update() override;
+    void onDestroy() override;
+
+    static void reflect(engine::ComponentBuilder<CSBanners>& t);
+
+private:
+    void handle(services::detail::AdEvent& e);
+    void destroyView(std::shared_ptr<platform::BannerView>& view);
+
+    // Outside answers wait here until the frame step takes them on the main thread; handlers
+    // hold it weakly, so answers arriving after this manager is gone are dropped.
+    std::shared_ptr<services::detail::AdInbox> inbox_ =
+        std::make_shared<services::detail::AdInbox>();
+    std::uint64_t smallSerial_ = 0; // names the small banner's view in its events; 0: none
+    std::uint64_t bigSerial_ = 0;
+    std::uint64_t nextSerial_ = 1;
+    static inline engine::RunStatic<engine::Ref<CSBanners>> instance_;
+    static inline services::detail::PublishedInstance<CSBanners> published_;
+};

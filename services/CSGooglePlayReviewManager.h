@@ -1,0 +1,37 @@
+// The store review prompt: prepared once at the advertising client's initialisation, launched
+// at most once per preparation after a good in-game rating.
+#pragma once
+
+#include "engine/registry/Registry.h"
+#include "engine/runtime/RunStatic.h"
+#include "platform/review/ReviewPrompt.h"
+
+#include <memory>
+#include <optional>
+
+class CSGooglePlayReviewManager : public engine::Component {
+public:
+    /// The live manager (its object is then kept across scene loads); null when there is none.
+    static CSGooglePlayReviewManager* Instance();
+
+    /// The store review prompt in use, set when the prompt is prepared.
+    platform::ReviewPrompt* _reviewManager = nullptr;
+    /// Needed to launch the prompt; emptied after every launch.
+    std::optional<platform::ReviewInfo> _playReviewInfo;
+    bool EnableInAppReview = false;
+
+    /// Prepares the store review prompt.
+    void loadData();
+    /// Launches the store review prompt.
+    void ShowRateUsDialog();
+
+    void awake() override;
+
+    static void reflect(engine::ComponentBuilder<CSGooglePlayReviewManager>& t);
+
+private:
+    engine::Routine loadDataRoutine();
+    engine::Routine launchRoutine();
+
+    static inline engine::RunStatic<engine::Ref<CSGooglePlayReviewManager>> instance_;
+};

@@ -1,0 +1,90 @@
+// App-open advertisements: one at start-up while the start-up scene shows (guarding the switch
+// to the main menu with a maximum wait), and again when the player returns to the app.
+#pragma once
+
+#include "engine/object/Component.h"
+#include "engine/object/Ref.h"
+#include "engine/registry/Registry.h"
+#include "engine/routine/Routine.h"
+#include "engine/runtime/RunStatic.h"
+#include "engine/time/WallClock.h"
+#include "platform/ads/AdNetwork.h"
+#include "services/Shared.h"
+#include "services/detail/AdInbox.h"
+#include "services/detail/AdSupport.h"
+#include "services/detail/FullScreenBook.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CSOpenAds : public engine::Component {
+public:
+    /// The live manager, found in the loaded scenes on first use; null when there is none.
+    static CSOpenAds* Instance();
+
+    CSOpenAds();
+
+    std::shared_ptr<platform::AppOpenAd> Openad;
+    /// Between the presented and the dismissed event.
+    services::Shared<bool> isShowingOpenAd{false};
+    /// The frame step hides the backdrop.
+    services::Shared<bool> OpenAdDismissed{false};
+    /// Ad unit identifier of the last load.
+    std::string _OpenAdID;
+    /// Remote "SDKMultipleOpenAds": reload after a dismissal and show on return to the app.
+    services::Shared<bool> ShowMultipleOpenAds{true};
+    /// When the held advertisement was loaded (UTC).
+    engine::WallClock::TimePoint loadTime;
+    /// The start-up advertisement has been scheduled.
+    bool openAdIsShownOnceOnStart = false;
+    /// Remote "SDKmaxWaitToShowOpenAd": longest wait on the start-up scene, seconds.
+    float maxWaitToShowOpenAd = 7;
+    engine::RoutineHandle AdWaitCoroutine;
+    /// Must be true for showing on return to the app.
+    bool showOpenAds3rdPartyDependancy = true;
+    /// Set by the remote settings (from any thread); starts the start-up flow.
+    services::Shared<bool> CallFromFirebase_StartOpenAdFuntionality{false};
+    services::Shared<bool> flg_LoadOpenAd{false};
+    services::Shared<bool> flg_showOpenAd{false};
+    services::Shared<bool> flg_stopSceneWaitCoroutines{false};
+
+    /// Called by the hub with true whenever the app gains focus.
+    void checkForOpenAdsOnStateChanged(bool focus);
+    void LoadOpenAds();
+    void showOpenAds();
+    /// An advertisement is held and was loaded less than 4 hours ago.
+    bool IsOpenAdAvailable();
+    /// More than 30 seconds since the last full-screen advertisement.
+    bool shouldShowOpenAdOnAppStateChanged();
+    void startSceneWaitCoroutine();
+    void stopSceneWaitCoroutines();
+    /// Forwards to the hub's log function.
+    void log(const std::string& msg);
+
+    void awake() override;
+    void update() override;
+    void onDestroy() override;
+
+    static void reflect(engine::ComponentBuilder<CSOpenAds>& t);
+
+private:
+    void handle(services::detail::AdEvent& e);
+    void onLoadAnswer(services::detail::AdEvent& e);
+    void loadMainMenu();
+    void setBackdrop(bool active);
+    void startUpStep();
+    bool onStartUpScene();
+    engine::Routine maxWaitRoutine();
+    engine::Routine showAfterDelay();
+
+    // Outside answers wait here until the frame step takes them on the main thread; handlers
+    // hold it weakly, so answers arriving after this manager is gone are dropped.
+    std::shared_ptr<services::detail::AdInbox> inbox_ =
+        std::make_shared<services::detail::AdInbox>();
+    services::detail::FullScreenBook<platform::AppOpenAd> book_;
+    // The start-up flow asks for the main menu once, whichever of its ends comes first.
+    bool mainMenuRequested_ = false;
+    static inline engine::RunStatic<engine::Ref<CSOpenAds>> instance_;
+    static inline services::detail::PublishedInstance<CSOpenAds> published_;
+};

@@ -1,0 +1,155 @@
+// The service hub: the one component through which the game reaches advertisements,
+// analytics, remote settings, consent and the review prompt. It holds the service layer's
+// settings, runs its start-up and prints every message of the layer through `log`.
+#pragma once
+
+#include "engine/registry/Registry.h"
+#include "engine/runtime/RunStatic.h"
+#include "platform/ads/AdTypes.h"
+#include "platform/consent/ConsentService.h"
+#include "platform/remoteconfig/RemoteConfig.h"
+#include "services/HandlerLink.h"
+#include "services/Shared.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform {
+struct InitializationStatus;
+}
+
+class CSUtility : public engine::Component {
+public:
+    using Action = std::function<void()>;
+    /// A hook that adds keys to the remote defaults (key -> boxed value).
+    using CustomRemoteValues = std::function<void(platform::ConfigDefaults&)>;
+
+    CSUtility();
+
+    /// The live hub, found in the loaded scenes on first use (its object is then kept across
+    /// scene loads); null when there is none. From an answer handler on another thread: the hub
+    /// found last, without searching.
+    static CSUtility* Instance();
+
+    // Settings. Fields that answer handlers touch from other threads are Shared / Guarded.
+    std::string sdkVersion = "v5.7_Single_Id";
+    std::string SplashSceneName;
+    std::string MainMenuSceneName;
+    services::Shared<bool> GetValuesFromFirebase = false;
+    services::Shared<bool> EnableLogs = false;
+    bool EnableTestMode = false;
+    bool DoubleBannerAds = false;
+    services::Shared<bool> EnableOpenAds = true;
+    bool EnableBannerOnInit = false;
+    bool EnableRewardedInterestitial = false;
+    std::string OpenAdID;
+    std::string SimpleBannerId;
+    std::string BigBanner_Id;
+    std::string Interestitial_Id;
+    std::string RewardedVideo_Id;
+    std::string RewardedInterestitial_Id;
+    engine::Ref<engine::GameObject> OpenAdBG;
+    engine::Ref<engine::GameObject> RateUsDialog;
+    services::Shared<bool> AdShowingAtTheMoment = false;
+    bool EnableQualityControl = false;
+    services::SharedText currentActiveSceneName;
+    /// When a full-screen advertisement last opened or closed (UTC); set from ad handlers.
+    services::SharedTime lastAdShownTime;
+    services::Shared<int> adTimerInter = 30;
+    services::Shared<bool> enableFirebaseLogs = true;
+    services::Shared<bool> AdsSDKInitialized = false;
+    int UserReviewLevelNo = 0;
+    /// The rewarded-interstitial offer panel's object; its panel component implements
+    /// RewardPanelAdapter (see services/RewardPanelAdapter.h).
+    engine::Ref<engine::GameObject> RewardPanel;
+
+    // Internal state (public because the managers and tests read it).
+    services::Shared<bool> logOnce = true;
+    CustomRemoteValues customRemoteValuesFuntion;
+    Action SDKInitSuccessCallback;
+    services::Shared<bool> StartFirebaseInitialization = false;
+    services::Shared<bool> isDay0 = false;
+    services::Guarded<std::shared_ptr<platform::ConsentForm>> _consentForm;
+    services::Shared<bool> flg_openGoogleReviewDialog = false;
+    /// Set by the advertising client's initialisation handler; the frame step completes the
+    /// initialisation on the main thread.
+    services::Shared<bool> flg_AdsSDKInitCompleted = false;
+
+    // The start call and the forwarding operations.
+    void initCSUtility(platform::AdSize DefaultBannerSize,
+                       platform::AdPosition DefaultBannerPosition, bool isDefaultBannerAdaptive);
+    void ShowBanner(platform::AdSize adSize, platform::AdPosition bannerPosition,
+                    bool overRideFirebaseSize);
+    void hideBanner();
+    void showBigBanner(platform::AdPosition bigBannerPosition);
+    void hideBigBanner();
+    /// True when the show call was made.
+    bool ShowInterestitial(std::function<void()> interAdClosed);
+    void showRewardedVideoAds(std::function<void()> rewardedAdCompleted,
+                              std::function<void()> rewardedFailedCallback);
+    void showRewardedIntertitial(std::function<void()> rewardedInterestitalCompleted,
+                                 std::function<void()> rewardedInterestitalNotCompleted,
+                                 std::function<void()> rewardedInterFailedCallback);
+    bool isRewardedVideoAvailable();
+    bool isRewardedInterestitialAvailble();
+    /// Offers a rewarded interstitial through RewardPanel, else an interstitial if NoThanksAd.
+    void ShowRewardedInterStitialHandler(Action Reward, const std::string& msg, bool NoThanksAd);
+
+    void logSimpleEvent(const std::string& eventName);
+    void logParameterizedEvent(const std::string& eventName, const std::string& parameterName,
+                               const std::string& parameterValue);
+    std::int64_t getRemoteLong(const std::string& key, std::int64_t DefaultValue);
+    bool getRemoteValuebool(const std::string& key, bool DefaultValue);
+    double getValueDouble(const std::string& key, double DefaultValue);
+    std::string getValueString(const std::string& key, const std::string& DefaultValue);
+    void setCustomRemoteValues(CustomRemoteValues customRemoteValues);
+    void setSDKInitCallback(Action callback);
+    bool isSDKInitialized() const { return AdsSDKInitialized; }
+    bool getTestMode() const { return EnableTestMode; }
+    bool canShowDoubleBanners() const { return DoubleBannerAds; }
+
+    void ShowRateUsDialog(int currentGameLevel);
+    void openReviewDialogByGoogle();
+    void setUserReviewValue(int value);
+    int getUserReviewValue() const;
+
+    /// The log function of the whole service layer; safe from any thread.
+    void log(const std::string& msg);
+    /// The first-launch day check.
+    void checkfortheDay();
+    /// The interstitial time check: more than adTimerInter seconds since lastAdShownTime.
+    bool canShowInterBecauseOfTimeCheck();
+
+    // Hooks.
+    void awake() override;
+    void onEnable() override;
+    void start() override;
+    void update() override;
+    void onDisable() override;
+    void onDestroy() override;
+    void onApplicationFocus(bool focused) override;
+
+    static void reflect(engine::ComponentBuilder<CSUtility>& t);
+
+private:
+    void initializeAdsSDK();
+    void onAdsSDKInitialized();
+    void beginConsentFlow();
+    // Consent callbacks: they run on the consent service's thread.
+    void OnConsentInfoUpdated(const std::optional<platform::ConsentError>& error);
+    void OnLoadConsentForm(std::shared_ptr<platform::ConsentForm> form,
+                           const std::optional<platform::ConsentError>& error);
+    void OnShowForm(const std::optional<platform::ConsentError>& error);
+    void listenForSceneLoads();
+    void stopListeningForSceneLoads();
+
+    static inline engine::RunStatic<engine::Ref<CSUtility>> instance_;
+
+    std::shared_ptr<services::HandlerLink<CSUtility>> link_;
+    int sceneLoadedToken_ = 0;
+    bool started_ = false;
+    bool adsInitStarted_ = false;
+};

@@ -1,0 +1,118 @@
+// The crindle executable from outside: options, the headless demo and its stored run counter,
+// --trace, and the exit codes of `crindle run`.
+#include "RunCrindle.h"
+
+#include <cstdio>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using test::crindle;
+using test::demo;
+using test::Result;
+using test::scratch;
+using ::testing::HasSubstr;
+
+namespace {
+
+fs::path write(const fs::path& file, const std::string& text) {
+    std::ofstream(file) << text;
+    return file;
+}
+
+TEST(Crindle, HelpAndRefusedOptions) {
+    fs::path dir = scratch();
+    Result help = crindle({"--help"}, dir);
+    EXPECT_EQ(help.code, 0);
+    EXPECT_THAT(help.out, HasSubstr("crindle run [options] FILE..."));
+
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--fly"}, {"--frames", "many"}, {"--step", "0"}, {"--frames"}, {"run"}, {"extra"}}) {
+        Result r = crindle(args, dir);
+        EXPECT_EQ(r.code, 2) << args[0];
+        EXPECT_THAT(r.err, HasSubstr("usage: crindle")) << args[0];
+    }
+}
+
+TEST(Crindle, HeadlessDemoCountsItsRunsInTheStore) {
+    fs::path dir = scratch();
+    std::vector<std::string> args{"--headless",
+                                  "--frames",
+                                  "130",
+                                  "--data-dir",
+                                  (dir / "data").string(),
+                                  "--project",
+                                  (dir / "none.json").string()};
+    // A project named but missing is an error, not the demo.
+    Result missing = crindle(args, dir);
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_THAT(missing.err, HasSubstr("none.json"));
+
+    args.resize(5);
+    Result first = demo(args, dir);
+    EXPECT_EQ(first.code, 0) << first.err;
+    EXPECT_THAT(first.err, HasSubstr("Crindle demo run 1\n"));
+    EXPECT_THAT(first.err, HasSubstr("tick 2\n"));
+    EXPECT_THAT(first.err, HasSubstr("real tick 2\n"));
+    EXPECT_THAT(first.err, ::testing::Not(HasSubstr("tick 3")));
+    Result second = demo(args, dir);
+    EXPECT_THAT(second.err, HasSubstr("Crindle demo run 2\n"));
+}
+
+/// The line starts with "[f <frame> t <seconds, 3 decimals> r <seconds, 3 decimals>] ".
+bool tracePrefixed(const std::string& line) {
+    unsigned long long frame = 0;
+    double game = 0, real = 0;
+    if (std::sscanf(line.c_str(), "[f %llu t %lf r %lf] ", &frame, &game, &real) != 3) return false;
+    char expected[96];
+    std::snprintf(expected, sizeof expected, "[f %llu t %.3f r %.3f] ", frame, game, real);
+    return line.rfind(expected, 0) == 0 && line.size() > std::string(expected).size();
+}
+
+TEST(Crindle, TracePrefixesLinesWithFrameAndTimes) {
+    fs::path dir = scratch();
+    Result r = demo({"--frames", "70", "--trace", "--data-dir", (dir / "data").string()}, dir);
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::istringstream lines(r.err);
+    std::string line;
+    int n = 0;
+    while (std::getline(lines, line)) {
+        EXPECT_TRUE(tracePrefixed(line)) << line;
+        ++n;
+    }
+    EXPECT_GT(n, 2);
+    // Without a window the game says once that it runs headless.
+    EXPECT_THAT(r.err, HasSubstr("[f 0 t 0.000 r 0.000] This build has no window front-end; "
+                                 "running headless\n"));
+    EXPECT_THAT(r.err, HasSubstr("[f 1 t 0.017 r 0.017] Crindle demo run 1\n"));
+    EXPECT_THAT(r.err, HasSubstr("[f 61 t 1.017 r 1.017] tick 1\n"));
+}
+
+TEST(Crindle, RunExitCodesNameFileAndLine) {
+    fs::path dir = scratch();
+    fs::path pass = write(dir / "pass.scenario", "pref set coins 5\nexpect pref coins 5\n");
+    fs::path fail = write(dir / "fail.scenario", "pref set coins 5\n\nexpect pref coins 6\n");
+    fs::path refused = write(dir / "refused.scenario", "pref set coins 5\nfly away\n");
+
+    Result ok = crindle({"run", pass.string()}, dir);
+    EXPECT_EQ(ok.code, 0) << ok.err;
+    EXPECT_EQ(ok.out, "PASS " + pass.string() + "\n");
+
+    Result failed = crindle({"run", pass.string(), fail.string()}, dir);
+    EXPECT_EQ(failed.code, 1);
+    EXPECT_EQ(failed.out, "PASS " + pass.string() + "\n");
+    EXPECT_THAT(failed.err,
+                HasSubstr(fail.string() + ":3: expected the stored key \"coins\" = 6, found 5\n"));
+
+    Result bad = crindle({"run", pass.string(), refused.string()}, dir);
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_THAT(bad.err, HasSubstr(refused.string() + ":2: unknown command 'fly'"));
+
+    // With --trace each line is shown as it runs, with the frame it runs in.
+    Result traced = crindle({"run", "--trace", pass.string()}, dir);
+    EXPECT_THAT(traced.err, HasSubstr("[f 0 t 0.000 r 0.000] > " + pass.string() +
+                                      ":2: expect pref coins 5\n"));
+}
+
+} // namespace

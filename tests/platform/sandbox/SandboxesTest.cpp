@@ -1,0 +1,68 @@
+// The owner of the sandboxes: installation as the game's services and the frame's order of
+// answers, then main-thread work.
+#include "platform/sandbox/Sandboxes.h"
+
+#include "tests/platform/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+TEST(Sandboxes, InstallAsTheServicesUntilDestroyed) {
+    test::ScratchFolder folder;
+    clearServices();
+    {
+        Sandboxes sandboxes{SandboxOptions{.dataFolder = folder.path()}};
+        EXPECT_EQ(services().ads, nullptr) << "installing is explicit";
+        sandboxes.install();
+        Services s = services();
+        EXPECT_EQ(s.ads, &sandboxes.ads());
+        EXPECT_EQ(s.consent, &sandboxes.consent());
+        EXPECT_EQ(s.analytics, &sandboxes.analytics());
+        EXPECT_EQ(s.remoteConfig, &sandboxes.remoteConfig());
+        EXPECT_EQ(s.review, &sandboxes.review());
+        EXPECT_EQ(s.nativeBridge, &sandboxes.nativeBridge());
+        EXPECT_EQ(s.mainThread, &sandboxes.mainThread());
+    }
+    EXPECT_EQ(services(), Services{}) << "no dangling pointers after the sandboxes are gone";
+
+    // Tests may install their own; a sandbox set that is not installed leaves them alone.
+    SandboxNativeBridge mine;
+    setServices(Services{.nativeBridge = &mine});
+    { Sandboxes other{SandboxOptions{.dataFolder = folder.path()}}; }
+    EXPECT_EQ(services().nativeBridge, &mine);
+    clearServices();
+}
+
+TEST(Sandboxes, MainThreadWorkRunsAfterTheFramesAnswersOnTheMainThread) {
+    test::ScratchFolder folder;
+    Sandboxes sandboxes{SandboxOptions{.dataFolder = folder.path()}};
+    std::vector<std::string> order;
+    std::thread::id ranOn;
+    sandboxes.scheduler().schedule(0.1, "test", "answer", [&] {
+        order.push_back("answer");
+        sandboxes.mainThread().post([&] {
+            order.push_back("main");
+            ranOn = std::this_thread::get_id();
+            sandboxes.mainThread().post([&] { order.push_back("next frame"); });
+        });
+    });
+    sandboxes.advance(0.1);
+    EXPECT_EQ(order, (std::vector<std::string>{"answer", "main"}));
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    sandboxes.advance(0.1);
+    EXPECT_EQ(order.back(), "next frame");
+}
+
+TEST(Sandboxes, StartInTheConfiguredModeWithTheConfiguredDocument) {
+    test::ScratchFolder folder;
+    Sandboxes sandboxes{SandboxOptions{
+        .dataFolder = folder.path(), .mode = DeliveryMode::Manual, .remoteDocument = "my.json"}};
+    EXPECT_EQ(sandboxes.deliveryMode(), DeliveryMode::Manual);
+    EXPECT_EQ(sandboxes.remoteConfig().settings().documentPath, "my.json");
+    EXPECT_EQ(deliveryModeFromString("Background"), DeliveryMode::Background);
+}
+
+} // namespace
+} // namespace platform
