@@ -1,11 +1,10 @@
 // The runtime's per-frame costs on the shared workloads: (a) N updating objects, (b) N routines
 // re-arming random game-time waits, (c) 1% of N objects switched off and on every frame.
 // Each benchmark iteration is one frame of 1/60 s; the figure is time per frame.
-#include <benchmark/benchmark.h>
-
-#include <cstdint>
-
 #include "engine/runtime/Runtime.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
 
 using namespace engine;
 
@@ -48,9 +47,9 @@ void BM_Update(benchmark::State& state) {
     }
     if (Counter::total != frames * static_cast<std::uint64_t>(state.range(0)))
         state.SkipWithError("update count mismatch");
-    state.counters["ns_per_object"] = benchmark::Counter(
-        static_cast<double>(state.range(0)) * static_cast<double>(frames),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_object"] =
+        benchmark::Counter(static_cast<double>(state.range(0)) * static_cast<double>(frames),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Update)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -78,10 +77,12 @@ void BM_TimedWaits(benchmark::State& state) {
     int n = static_cast<int>(state.range(0));
     Runtime rt;
     std::vector<Waiter*> waiters;
-    for (int i = 0; i < n; ++i) waiters.push_back(&rt.createObject("w").addComponent<Waiter>());
+    for (int i = 0; i < n; ++i)
+        waiters.push_back(&rt.createObject("w").addComponent<Waiter>());
     rt.frame(kStep);
     startWaiters(rt, n, waiters);
-    for (auto _ : state) rt.frame(kStep);
+    for (auto _ : state)
+        rt.frame(kStep);
     state.counters["fires"] = static_cast<double>(Waiter::fires);
 }
 BENCHMARK(BM_TimedWaits)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -93,7 +94,8 @@ void BM_StartRoutine(benchmark::State& state) {
         state.PauseTiming();
         auto rt = std::make_unique<Runtime>();
         std::vector<Waiter*> waiters;
-        for (int i = 0; i < n; ++i) waiters.push_back(&rt->createObject("w").addComponent<Waiter>());
+        for (int i = 0; i < n; ++i)
+            waiters.push_back(&rt->createObject("w").addComponent<Waiter>());
         state.ResumeTiming();
         startWaiters(*rt, n, waiters);
         state.PauseTiming();
@@ -113,8 +115,10 @@ void BM_ActivationChurn(benchmark::State& state) {
     long k = 0;
     for (auto _ : state) {
         if (k > 0)
-            for (int j = 0; j < m; ++j) objects[static_cast<std::size_t>(((k - 1) * m + j) % n)]->setActive(true);
-        for (int j = 0; j < m; ++j) objects[static_cast<std::size_t>((k * m + j) % n)]->setActive(false);
+            for (int j = 0; j < m; ++j)
+                objects[static_cast<std::size_t>(((k - 1) * m + j) % n)]->setActive(true);
+        for (int j = 0; j < m; ++j)
+            objects[static_cast<std::size_t>((k * m + j) % n)]->setActive(false);
         rt.frame(kStep);
         ++k;
     }

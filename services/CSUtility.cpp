@@ -2,10 +2,9 @@
 // turns the outside services' flags into actions, the log function and the forwarding calls.
 #include "services/CSUtility.h"
 
-#include "engine/runtime/Application.h"
-
 #include "engine/log/Log.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Runtime.h"
 #include "platform/Services.h"
 #include "platform/ads/AdNetwork.h"

@@ -2,13 +2,13 @@
 // They are plain data here; the front-end turns them into pixels and sound.
 #pragma once
 
+#include "engine/math/Vector.h"
+
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/math/Vector.h"
 
 namespace engine {
 

@@ -27,10 +27,14 @@ LogState& state() {
 
 const char* toString(LogLevel level) {
     switch (level) {
-    case LogLevel::Trace: return "trace";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Trace:
+        return "trace";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "?";
 }
@@ -44,14 +48,17 @@ void Log::write(LogLevel level, std::string_view text) {
         if (level == LogLevel::Info) {
             std::fprintf(stderr, "%s%s\n", prefix.c_str(), record.text.c_str());
         } else {
-            std::fprintf(stderr, "%s%s: %s\n", prefix.c_str(), toString(level), record.text.c_str());
+            std::fprintf(stderr, "%s%s: %s\n", prefix.c_str(), toString(level),
+                         record.text.c_str());
         }
     }
     // Copy first: a listener may add or remove listeners.
     std::vector<Listener> copy;
     copy.reserve(s.listeners.size());
-    for (auto& [token, listener] : s.listeners) copy.push_back(listener);
-    for (auto& listener : copy) listener(record);
+    for (auto& [token, listener] : s.listeners)
+        copy.push_back(listener);
+    for (auto& listener : copy)
+        listener(record);
 }
 
 int Log::addListener(Listener listener) {
@@ -99,9 +106,13 @@ LogCapture::LogCapture() : state_(std::make_shared<State>()) {
     });
 }
 
-LogCapture::~LogCapture() { Log::removeListener(token_); }
+LogCapture::~LogCapture() {
+    Log::removeListener(token_);
+}
 
-bool LogCapture::contains(std::string_view fragment) const { return count(fragment) > 0; }
+bool LogCapture::contains(std::string_view fragment) const {
+    return count(fragment) > 0;
+}
 
 bool LogCapture::hasLine(std::string_view exact) const {
     std::lock_guard lock(state_->mutex);

@@ -1,19 +1,22 @@
 #include "engine/object/Component.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-
 #include "engine/log/Log.h"
 #include "engine/runtime/Runtime.h"
+
+#include <cstdlib>
+#include <cxxabi.h>
 
 namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
-const std::string& Component::name() const { return owner_->name(); }
+const std::string& Component::name() const {
+    return owner_->name();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;

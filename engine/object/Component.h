@@ -2,15 +2,15 @@
 // (awake, onEnable, start, update, ...) and timed routines.
 #pragma once
 
+#include "engine/object/Object.h"
+#include "engine/routine/Routine.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
-
-#include "engine/object/Object.h"
-#include "engine/routine/Routine.h"
 
 namespace engine {
 
@@ -92,7 +92,7 @@ private:
     const detail::ComponentType* type_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
-    bool running_ = false;      // onEnable ran and onDisable has not yet
+    bool running_ = false; // onEnable ran and onDisable has not yet
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyPending_ = false;
@@ -133,7 +133,9 @@ template <class T> ComponentType& mutableComponentTypeOf() {
     static ComponentType type = makeComponentType<T>();
     return type;
 }
-template <class T> const ComponentType& componentTypeOf() { return mutableComponentTypeOf<T>(); }
+template <class T> const ComponentType& componentTypeOf() {
+    return mutableComponentTypeOf<T>();
+}
 
 } // namespace detail
 

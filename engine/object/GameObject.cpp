@@ -22,8 +22,10 @@ void GameObject::setActive(bool active) {
     if (!live_ || destroyPending_) return;
     Transform* parent = transform_->parent();
     if (parent && !parent->gameObject().activeInHierarchy_) return;
-    if (active) activateTree();
-    else deactivateTree();
+    if (active)
+        activateTree();
+    else
+        deactivateTree();
 }
 
 Component& GameObject::attach(std::unique_ptr<Component> component,

@@ -2,13 +2,13 @@
 // Created, found, cloned and destroyed through the Runtime.
 #pragma once
 
+#include "engine/object/Component.h"
+#include "engine/object/Ref.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/object/Component.h"
-#include "engine/object/Ref.h"
 
 namespace engine {
 
@@ -113,14 +113,14 @@ template <class T> T* GameObject::getComponentInChildren(bool includeInactive) c
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
+template <class T> std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     auto visit = [&](auto& self, const GameObject& o) -> void {
         if (!includeInactive && !o.activeInHierarchy_ && o.live_) return;
         for (auto& c : o.components_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (Transform* child : o.transform_->children()) self(self, child->gameObject());
+        for (Transform* child : o.transform_->children())
+            self(self, child->gameObject());
     };
     visit(visit, *this);
     return out;

@@ -7,7 +7,11 @@ namespace {
 CloneContext* g_context = nullptr;
 } // namespace
 
-CloneContext* CloneContext::current() { return g_context; }
-void CloneContext::setCurrent(CloneContext* context) { g_context = context; }
+CloneContext* CloneContext::current() {
+    return g_context;
+}
+void CloneContext::setCurrent(CloneContext* context) {
+    g_context = context;
+}
 
 } // namespace engine::detail

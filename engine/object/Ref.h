@@ -1,10 +1,10 @@
 // Weak handles: Ref<T> points at an object or component and tests false once it is destroyed.
 #pragma once
 
+#include "engine/object/Object.h"
+
 #include <cstdint>
 #include <type_traits>
-
-#include "engine/object/Object.h"
 
 namespace engine {
 
@@ -63,8 +63,8 @@ public:
     Ref(T* target) : RefBase(target) {}
     Ref(T& target) : RefBase(&target) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : RefBase(static_cast<T*>(o.get())) {
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o)
+        : RefBase(static_cast<T*>(o.get())) {
         if (auto* c = detail::CloneContext::current()) c->track(this);
     }
 

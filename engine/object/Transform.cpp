@@ -1,10 +1,10 @@
 #include "engine/object/Transform.h"
 
-#include <algorithm>
-
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Runtime.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -17,13 +17,15 @@ Vector3 Transform::position() const {
 
 Quaternion Transform::rotation() const {
     Quaternion q = localRotation_;
-    for (const Transform* t = parent_; t; t = t->parent_) q = t->localRotation_ * q;
+    for (const Transform* t = parent_; t; t = t->parent_)
+        q = t->localRotation_ * q;
     return q;
 }
 
 Vector3 Transform::lossyScale() const {
     Vector3 s = localScale_;
-    for (const Transform* t = parent_; t; t = t->parent_) s = scale(t->localScale_, s);
+    for (const Transform* t = parent_; t; t = t->parent_)
+        s = scale(t->localScale_, s);
     return s;
 }
 
@@ -127,13 +129,16 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         setRotation(worldRot);
         Vector3 ps = parent ? parent->lossyScale() : Vector3::one();
         auto safe = [](float v, float by) { return by != 0 ? v / by : v; };
-        localScale_ = {safe(worldScale.x, ps.x), safe(worldScale.y, ps.y), safe(worldScale.z, ps.z)};
+        localScale_ = {safe(worldScale.x, ps.x), safe(worldScale.y, ps.y),
+                       safe(worldScale.z, ps.z)};
     }
 
     if (!go.live_ || go.destroyPending_) return;
     bool nowActive = go.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
-    if (nowActive && !wasActive) go.activateTree();
-    else if (!nowActive && wasActive) go.deactivateTree();
+    if (nowActive && !wasActive)
+        go.activateTree();
+    else if (!nowActive && wasActive)
+        go.deactivateTree();
 }
 
 } // namespace engine

@@ -2,12 +2,12 @@
 // world values are composed through the parents.
 #pragma once
 
-#include <string_view>
-#include <vector>
-
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/object/Component.h"
+
+#include <string_view>
+#include <vector>
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "engine/registry/EventList.h"
 
-#include <cstdint>
-
 #include "engine/log/Log.h"
 #include "engine/registry/Registry.h"
+
+#include <cstdint>
 
 namespace engine {
 
@@ -42,13 +42,15 @@ void EventList::invoke() const {
             break;
         }
     }
-    for (auto& l : listeners) l();
+    for (auto& l : listeners)
+        l();
 }
 
 std::string detail::checkEventCall(const std::string& component, const std::string& method,
                                    ArgKind given) {
     if (component == "GameObject") {
-        if (method != "SetActive") return "GameObject has no method '" + method + "' (only SetActive)";
+        if (method != "SetActive")
+            return "GameObject has no method '" + method + "' (only SetActive)";
         if (given != ArgKind::Bool) return "GameObject.SetActive takes a boolean";
         return "";
     }
@@ -114,8 +116,10 @@ TypeInfo& detail::eventListType() {
                         given = ArgKind::String;
                         call.argument = a.get<std::string>();
                     } else {
-                        return where + "the argument must be a boolean, number, text or object "
-                                       "path, found " + describeJson(a);
+                        return where +
+                               "the argument must be a boolean, number, text or object "
+                               "path, found " +
+                               describeJson(a);
                     }
                 }
                 std::string err = checkEventCall(call.component, call.method, given);

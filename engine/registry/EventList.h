@@ -3,12 +3,12 @@
 // can add plain callables too.
 #pragma once
 
+#include "engine/registry/TypeInfo.h"
+#include "engine/registry/Value.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "engine/registry/TypeInfo.h"
-#include "engine/registry/Value.h"
 
 namespace engine {
 
@@ -38,8 +38,7 @@ private:
 namespace detail {
 TypeInfo& eventListType();
 /// Checks a call against the registry: the type, the method and the argument's kind.
-std::string checkEventCall(const std::string& component, const std::string& method,
-                           ArgKind given);
+std::string checkEventCall(const std::string& component, const std::string& method, ArgKind given);
 } // namespace detail
 
 template <> struct TypeOf<EventList> {

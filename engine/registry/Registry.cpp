@@ -4,12 +4,18 @@ namespace engine {
 
 const char* toString(ArgKind kind) {
     switch (kind) {
-    case ArgKind::None: return "no argument";
-    case ArgKind::Bool: return "a boolean";
-    case ArgKind::Int: return "an integer";
-    case ArgKind::Float: return "a number";
-    case ArgKind::String: return "a text";
-    case ArgKind::Object: return "an object";
+    case ArgKind::None:
+        return "no argument";
+    case ArgKind::Bool:
+        return "a boolean";
+    case ArgKind::Int:
+        return "an integer";
+    case ArgKind::Float:
+        return "a number";
+    case ArgKind::String:
+        return "a text";
+    case ArgKind::Object:
+        return "an object";
     }
     return "?";
 }
@@ -42,7 +48,8 @@ const ComponentInfo* Registry::infoOf(const Component& c) const {
 
 std::vector<std::string> Registry::componentNames() const {
     std::vector<std::string> out;
-    for (auto& [name, info] : components_) out.push_back(name);
+    for (auto& [name, info] : components_)
+        out.push_back(name);
     return out;
 }
 

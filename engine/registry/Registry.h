@@ -10,6 +10,10 @@
 // and each subsystem's registerTypes(engine::Registry&) lists its types with r.add<T>().
 #pragma once
 
+#include "engine/object/Component.h"
+#include "engine/registry/TypeInfo.h"
+#include "engine/registry/Value.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,10 +23,6 @@
 #include <tuple>
 #include <type_traits>
 #include <vector>
-
-#include "engine/object/Component.h"
-#include "engine/registry/TypeInfo.h"
-#include "engine/registry/Value.h"
 
 namespace engine {
 
@@ -50,29 +50,41 @@ namespace detail {
 
 template <class A> constexpr ArgKind argKindFor() {
     using D = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) return ArgKind::Int;
-    else if constexpr (std::is_floating_point_v<D>) return ArgKind::Float;
+    if constexpr (std::is_same_v<D, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>)
+        return ArgKind::Int;
+    else if constexpr (std::is_floating_point_v<D>)
+        return ArgKind::Float;
     else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
         return ArgKind::String;
     else if constexpr (std::is_same_v<D, GameObject*> || std::is_same_v<D, Ref<GameObject>> ||
                        std::is_same_v<D, GameObject>)
         return ArgKind::Object;
-    else static_assert(sizeof(A) == 0, "method arguments are bool, integer, float, text or object");
+    else
+        static_assert(sizeof(A) == 0, "method arguments are bool, integer, float, text or object");
 }
 
 template <class A> decltype(auto) argFrom(const Argument& a) {
     using D = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<D, bool>) return std::get<bool>(a);
-    else if constexpr (std::is_enum_v<D>) return static_cast<D>(std::get<int>(a));
-    else if constexpr (std::is_integral_v<D>) return static_cast<D>(std::get<int>(a));
-    else if constexpr (std::is_floating_point_v<D>) return static_cast<D>(std::get<float>(a));
-    else if constexpr (std::is_same_v<D, std::string>) return std::get<std::string>(a);
+    if constexpr (std::is_same_v<D, bool>)
+        return std::get<bool>(a);
+    else if constexpr (std::is_enum_v<D>)
+        return static_cast<D>(std::get<int>(a));
+    else if constexpr (std::is_integral_v<D>)
+        return static_cast<D>(std::get<int>(a));
+    else if constexpr (std::is_floating_point_v<D>)
+        return static_cast<D>(std::get<float>(a));
+    else if constexpr (std::is_same_v<D, std::string>)
+        return std::get<std::string>(a);
     else if constexpr (std::is_same_v<D, std::string_view>)
         return std::string_view(std::get<std::string>(a));
-    else if constexpr (std::is_same_v<D, GameObject*>) return std::get<Ref<GameObject>>(a).get();
-    else if constexpr (std::is_same_v<D, GameObject>) return *std::get<Ref<GameObject>>(a).get();
-    else return std::get<Ref<GameObject>>(a);
+    else if constexpr (std::is_same_v<D, GameObject*>)
+        return std::get<Ref<GameObject>>(a).get();
+    else if constexpr (std::is_same_v<D, GameObject>)
+        return *std::get<Ref<GameObject>>(a).get();
+    else
+        return std::get<Ref<GameObject>>(a);
 }
 
 template <class R> Json resultToJson(R&& r) {
@@ -80,8 +92,10 @@ template <class R> Json resultToJson(R&& r) {
     if constexpr (std::is_same_v<D, bool> || std::is_arithmetic_v<D> ||
                   std::is_same_v<D, std::string>)
         return Json(r);
-    else if constexpr (std::is_enum_v<D>) return Json(static_cast<std::int64_t>(r));
-    else return Json();
+    else if constexpr (std::is_enum_v<D>)
+        return Json(static_cast<std::int64_t>(r));
+    else
+        return Json();
 }
 
 } // namespace detail
@@ -213,7 +227,8 @@ public:
         TypeInfo& t = mutableTypeInfoOf<E>();
         t.name = std::move(name);
         t.members.clear();
-        for (auto& [n, v] : members) t.members.emplace_back(n, static_cast<std::int64_t>(v));
+        for (auto& [n, v] : members)
+            t.members.emplace_back(n, static_cast<std::int64_t>(v));
     }
 
     const ComponentInfo* find(std::string_view name) const;
@@ -226,9 +241,9 @@ private:
 };
 
 /// One declaration per field or method, spelling the member's name once.
-#define CRINDLE_FIELD(builder, member)                                                            \
+#define CRINDLE_FIELD(builder, member)                                                             \
     (builder).field(#member, &std::remove_reference_t<decltype(builder)>::Class::member)
-#define CRINDLE_METHOD(builder, member)                                                           \
+#define CRINDLE_METHOD(builder, member)                                                            \
     (builder).method(#member, &std::remove_reference_t<decltype(builder)>::Class::member)
 /// Registers a component under its class name.
 #define CRINDLE_COMPONENT(registry, type) (registry).add<type>(#type)

@@ -7,19 +7,25 @@ namespace engine {
 
 std::string describeJson(const Json& j) {
     switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return std::string("the boolean ") + (j.get<bool>() ? "true" : "false");
+    case Json::value_t::null:
+        return "null";
+    case Json::value_t::boolean:
+        return std::string("the boolean ") + (j.get<bool>() ? "true" : "false");
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
-    case Json::value_t::number_float: return "the number " + j.dump();
+    case Json::value_t::number_float:
+        return "the number " + j.dump();
     case Json::value_t::string: {
         std::string s = j.get<std::string>();
         if (s.size() > 40) s = s.substr(0, 40) + "...";
         return "the text \"" + s + "\"";
     }
-    case Json::value_t::array: return "a list";
-    case Json::value_t::object: return "an object";
-    default: return "a value of another kind";
+    case Json::value_t::array:
+        return "a list";
+    case Json::value_t::object:
+        return "an object";
+    default:
+        return "a value of another kind";
     }
 }
 
@@ -27,8 +33,12 @@ namespace detail {
 
 namespace {
 
-template <class T> T& at(void* p) { return *static_cast<T*>(p); }
-template <class T> const T& at(const void* p) { return *static_cast<const T*>(p); }
+template <class T> T& at(void* p) {
+    return *static_cast<T*>(p);
+}
+template <class T> const T& at(const void* p) {
+    return *static_cast<const T*>(p);
+}
 
 std::string readFloats(const Json& j, float* out, std::size_t n, const char* what,
                        const char* const* names) {
@@ -47,7 +57,8 @@ std::string readFloats(const Json& j, float* out, std::size_t n, const char* wha
     if (j.is_object()) {
         for (auto it = j.begin(); it != j.end(); ++it) {
             std::size_t i = 0;
-            while (i < n && it.key() != names[i]) ++i;
+            while (i < n && it.key() != names[i])
+                ++i;
             if (i == n) return std::string("no component '") + it.key() + "' in " + what;
             if (!it.value().is_number())
                 return std::string("expected ") + what + ", found " + describeJson(it.value());

@@ -3,29 +3,43 @@
 // pass, once every object of the file exists.
 #pragma once
 
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <string>
-#include <string_view>
-#include <type_traits>
-#include <vector>
-
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/Assets.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
 namespace engine {
 
 using Json = nlohmann::json;
 
 enum class FieldKind {
-    Bool, Int, Int64, Float, Double, String, Vector2, Vector3, Color, Rotation, Enum,
-    ObjectRef, ComponentRef, List, Record, Asset, EventList
+    Bool,
+    Int,
+    Int64,
+    Float,
+    Double,
+    String,
+    Vector2,
+    Vector3,
+    Color,
+    Rotation,
+    Enum,
+    ObjectRef,
+    ComponentRef,
+    List,
+    Record,
+    Asset,
+    EventList
 };
 
 /// What reading a value needs from its surroundings: where to find objects and assets, and a
@@ -55,11 +69,11 @@ struct TypeInfo {
     /// Reads `json` into the value at `dst`; returns an error text, or "" on success.
     std::function<std::string(void* dst, const Json& json, ReadContext& ctx)> read;
     std::function<Json(const void* src)> write;
-    const TypeInfo* element = nullptr;                        // lists
-    std::vector<FieldInfo> fields;                            // records
+    const TypeInfo* element = nullptr;                         // lists
+    std::vector<FieldInfo> fields;                             // records
     std::vector<std::pair<std::string, std::int64_t>> members; // enumerations
-    std::string componentType;                                // component references
-    std::string assetKind;                                    // assets
+    std::string componentType;                                 // component references
+    std::string assetKind;                                     // assets
 
     const FieldInfo* field(std::string_view fieldName) const {
         for (auto& f : fields)
@@ -112,8 +126,12 @@ template <class T> struct TypeOf {
     }
 };
 
-template <class T> const TypeInfo& typeInfoOf() { return TypeOf<T>::info(); }
-template <class T> TypeInfo& mutableTypeInfoOf() { return TypeOf<T>::info(); }
+template <class T> const TypeInfo& typeInfoOf() {
+    return TypeOf<T>::info();
+}
+template <class T> TypeInfo& mutableTypeInfoOf() {
+    return TypeOf<T>::info();
+}
 
 namespace detail {
 TypeInfo& boolType();
@@ -169,7 +187,7 @@ template <> struct TypeOf<Ref<GameObject>> {
 
 /// Enumerations: by member name or number; the members come from Registry::enumeration.
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct TypeOf<E> {
     static TypeInfo& info() {
         static TypeInfo t = [] {
@@ -195,7 +213,7 @@ struct TypeOf<E> {
 
 /// References to components: a path to an object; the first component of the type on it.
 template <class T>
-    requires std::is_base_of_v<Component, T>
+requires std::is_base_of_v<Component, T>
 struct TypeOf<Ref<T>> {
     static TypeInfo& info() {
         static TypeInfo t = [] {
@@ -252,7 +270,9 @@ template <class T> struct TypeOf<std::vector<T>> {
 
 /// Assets by name, looked up in the project's asset lists.
 template <class T>
-    requires requires { T::kKind; }
+requires requires {
+    T::kKind;
+}
 struct TypeOf<std::shared_ptr<T>> {
     static TypeInfo& info() {
         static TypeInfo t = [] {

@@ -65,7 +65,9 @@ public:
         void unhandled_exception();
 
         TimedWait await_transform(WaitSeconds w) { return {this, WaitKind::GameTime, w.seconds}; }
-        TimedWait await_transform(WaitRealSeconds w) { return {this, WaitKind::RealTime, w.seconds}; }
+        TimedWait await_transform(WaitRealSeconds w) {
+            return {this, WaitKind::RealTime, w.seconds};
+        }
         TimedWait await_transform(NextFrame) { return {this, WaitKind::Frame, 0}; }
         ChildWait await_transform(Routine&& child) { return {this, child.release()}; }
     };

@@ -1,10 +1,10 @@
 #include "engine/routine/RoutineScheduler.h"
 
-#include <algorithm>
-#include <cassert>
-
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
+
+#include <algorithm>
+#include <cassert>
 
 namespace engine {
 
@@ -31,7 +31,9 @@ bool Routine::ChildWait::await_suspend(Handle) const {
     return promise->scheduler->startChild(promise->slot, child);
 }
 
-RoutineScheduler::~RoutineScheduler() { stopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    stopAll();
+}
 
 std::uint32_t RoutineScheduler::allocate(Routine::Handle h, GameObject* owner, Component* starter) {
     std::uint32_t s;
@@ -141,8 +143,10 @@ void RoutineScheduler::finish(std::uint32_t slot) {
         if (p.used && p.child == slot + 1) {
             p.child = 0;
             // A finished child hands control back to its parent; a stopped one takes it along.
-            if (cancelled) stopSlot(parent - 1);
-            else if (!p.executing) resume(parent - 1);
+            if (cancelled)
+                stopSlot(parent - 1);
+            else if (!p.executing)
+                resume(parent - 1);
         }
     }
 }
@@ -196,9 +200,15 @@ void RoutineScheduler::tick() {
             continue;
         }
         switch (a.kind) {
-        case Routine::WaitKind::GameTime: gameQueue_.push(a.due); break;
-        case Routine::WaitKind::RealTime: realQueue_.push(a.due); break;
-        case Routine::WaitKind::Frame: frameWaits.push_back(a.due); break;
+        case Routine::WaitKind::GameTime:
+            gameQueue_.push(a.due);
+            break;
+        case Routine::WaitKind::RealTime:
+            realQueue_.push(a.due);
+            break;
+        case Routine::WaitKind::Frame:
+            frameWaits.push_back(a.due);
+            break;
         }
     }
     staged_.resize(keep);

@@ -2,11 +2,11 @@
 // timer queues ordered by due time, so a frame never walks the routines that are still waiting.
 #pragma once
 
+#include "engine/routine/Routine.h"
+
 #include <cstdint>
 #include <queue>
 #include <vector>
-
-#include "engine/routine/Routine.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 // set), so headless runs are deterministic and as fast as the machine allows.
 #pragma once
 
-#include <cmath>
-
 #include "engine/runtime/Runtime.h"
+
+#include <cmath>
 
 namespace engine {
 
@@ -19,7 +19,8 @@ public:
     }
 
     void runFrames(long frames) {
-        for (long i = 0; i < frames; ++i) runtime_.frame(step_);
+        for (long i = 0; i < frames; ++i)
+            runtime_.frame(step_);
     }
     /// Enough frames for `seconds` of real time to pass.
     void runSeconds(double seconds) {

@@ -11,10 +11,13 @@ std::vector<std::function<void()>>& resets() {
 }
 } // namespace
 
-void detail::registerRunStatic(std::function<void()> reset) { resets().push_back(std::move(reset)); }
+void detail::registerRunStatic(std::function<void()> reset) {
+    resets().push_back(std::move(reset));
+}
 
 void resetRunStatics() {
-    for (auto& r : resets()) r();
+    for (auto& r : resets())
+        r();
 }
 
 } // namespace engine

@@ -32,11 +32,7 @@ public:
     T& get() { return value_; }
     const T& get() const { return value_; }
     /// Reaches through to the value's own operator-> (e.g. a Ref's target).
-    T& operator->()
-        requires std::is_class_v<T>
-    {
-        return value_;
-    }
+    T& operator->() requires std::is_class_v<T> { return value_; }
 
 private:
     T initial_;

@@ -1,11 +1,11 @@
 #include "engine/runtime/Runtime.h"
 
+#include "engine/log/Log.h"
+#include "engine/runtime/RunStatic.h"
+
 #include <algorithm>
 #include <cassert>
 #include <unordered_map>
-
-#include "engine/log/Log.h"
-#include "engine/runtime/RunStatic.h"
 
 namespace engine {
 
@@ -27,7 +27,8 @@ Runtime::Runtime(Options options) : options_(std::move(options)) {
 }
 
 Runtime::~Runtime() {
-    for (auto& hook : shutdownHooks_) hook();
+    for (auto& hook : shutdownHooks_)
+        hook();
     scenes_->unloadAll();
     routines_.stopAll();
     objects_.clear();
@@ -39,7 +40,9 @@ Runtime& Runtime::current() {
     return *g_current;
 }
 
-Runtime* Runtime::currentOrNull() { return g_current; }
+Runtime* Runtime::currentOrNull() {
+    return g_current;
+}
 
 void Runtime::setPrefs(std::unique_ptr<PreferenceStore> store) {
     if (store) prefs_ = std::move(store);
@@ -123,7 +126,8 @@ void Runtime::deliverNotices() {
     for (const Notice& n : notices) {
         if (n.kind == Notice::LowMemory) {
             auto copy = lowMemoryListeners_;
-            for (auto& [token, l] : copy) l();
+            for (auto& [token, l] : copy)
+                l();
             continue;
         }
         // Snapshot the receivers: a handler may create or destroy objects.
@@ -136,8 +140,10 @@ void Runtime::deliverNotices() {
         for (auto& r : receivers) {
             Component* c = r.get();
             if (!c || !c->running_) continue;
-            if (n.kind == Notice::Focus) c->onApplicationFocus(n.value);
-            else c->onApplicationPause(n.value);
+            if (n.kind == Notice::Focus)
+                c->onApplicationFocus(n.value);
+            else
+                c->onApplicationPause(n.value);
         }
     }
 }
@@ -151,8 +157,10 @@ void Runtime::endOfFrame() {
         for (auto& ref : queue) {
             Object* target = ref.object();
             if (!target) continue;
-            if (auto* o = dynamic_cast<GameObject*>(target)) teardown(*o);
-            else if (auto* c = dynamic_cast<Component*>(target)) teardownComponent(*c);
+            if (auto* o = dynamic_cast<GameObject*>(target))
+                teardown(*o);
+            else if (auto* c = dynamic_cast<Component*>(target))
+                teardownComponent(*c);
         }
     }
     if (!delayedDestroys_.empty()) {
@@ -189,8 +197,10 @@ void Runtime::runHooks(FramePhase phase) {
     auto range = frameHooks_.equal_range(phase);
     if (range.first == range.second) return;
     std::vector<std::function<void()>> hooks;
-    for (auto it = range.first; it != range.second; ++it) hooks.push_back(it->second.second);
-    for (auto& h : hooks) h();
+    for (auto it = range.first; it != range.second; ++it)
+        hooks.push_back(it->second.second);
+    for (auto& h : hooks)
+        h();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -220,7 +230,8 @@ GameObject& Runtime::makeObject(std::string name, Scene& scene, Transform* paren
 void Runtime::addToScene(GameObject& object, Scene& scene) {
     auto visit = [&](auto& self, GameObject& o) -> void {
         o.scene_ = &scene;
-        for (Transform* c : o.transform_->children_) self(self, c->gameObject());
+        for (Transform* c : o.transform_->children_)
+            self(self, c->gameObject());
     };
     visit(visit, object);
     if (!object.transform_->parent_) scene.roots_.push_back(&object);
@@ -263,13 +274,15 @@ void Runtime::discardUnborn(GameObject& root) {
     }
     teardown(root);
     // The tree was made last: dropping the trailing holes keeps the object count as it was.
-    while (!objects_.empty() && !objects_.back()) objects_.pop_back();
+    while (!objects_.empty() && !objects_.back())
+        objects_.pop_back();
 }
 
 void Runtime::bringToLife(GameObject& root) {
     auto mark = [](auto& self, GameObject& o) -> void {
         o.live_ = true;
-        for (Transform* c : o.transform_->children_) self(self, c->gameObject());
+        for (Transform* c : o.transform_->children_)
+            self(self, c->gameObject());
     };
     mark(mark, root);
     Transform* parent = root.transform_->parent_;
@@ -345,7 +358,8 @@ GameObject& Runtime::copyTemplate(const GameObject& original, Transform* parent)
         remap[&from] = &to;
         remap[from.transform_] = to.transform_;
         pairs.emplace_back(&from, &to);
-        for (Transform* c : from.transform_->children_) self(self, c->gameObject(), to.transform_);
+        for (Transform* c : from.transform_->children_)
+            self(self, c->gameObject(), to.transform_);
         return to;
     };
     GameObject& root = copyTree(copyTree, original, parent);
@@ -382,8 +396,10 @@ GameObject& Runtime::copyTemplate(const GameObject& original, Transform* parent)
 void Runtime::markDestroyPending(GameObject& object) {
     auto visit = [](auto& self, GameObject& o) -> void {
         o.destroyPending_ = true;
-        for (auto& c : o.components_) c->destroyPending_ = true;
-        for (Transform* t : o.transform_->children_) self(self, t->gameObject());
+        for (auto& c : o.components_)
+            c->destroyPending_ = true;
+        for (Transform* t : o.transform_->children_)
+            self(self, t->gameObject());
     };
     visit(visit, object);
 }
@@ -419,7 +435,8 @@ void Runtime::teardown(GameObject& object) {
     std::vector<GameObject*> order;
     auto collect = [&](auto& self, GameObject& o) -> void {
         order.push_back(&o);
-        for (Transform* t : o.transform_->children_) self(self, t->gameObject());
+        for (Transform* t : o.transform_->children_)
+            self(self, t->gameObject());
     };
     collect(collect, object);
     for (GameObject* o : order) {
@@ -474,7 +491,8 @@ GameObject* Runtime::find(std::string_view nameOrPath) const {
 }
 
 GameObject* Runtime::findByPath(std::string_view path, bool includeInactive) const {
-    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    while (!path.empty() && path.front() == '/')
+        path.remove_prefix(1);
     std::size_t slash = path.find('/');
     std::string_view head = path.substr(0, slash);
     std::vector<Scene*> scenes = scenes_->loadedScenes();
@@ -511,9 +529,15 @@ std::vector<GameObject*> Runtime::findAllWithTag(std::string_view tag) const {
 // ---------------------------------------------------------------------------------------------
 // Notices, contacts and hooks.
 
-void Runtime::sendApplicationFocus(bool focused) { notices_.push_back({Notice::Focus, focused}); }
-void Runtime::sendApplicationPause(bool paused) { notices_.push_back({Notice::Pause, paused}); }
-void Runtime::sendLowMemory() { notices_.push_back({Notice::LowMemory, true}); }
+void Runtime::sendApplicationFocus(bool focused) {
+    notices_.push_back({Notice::Focus, focused});
+}
+void Runtime::sendApplicationPause(bool paused) {
+    notices_.push_back({Notice::Pause, paused});
+}
+void Runtime::sendLowMemory() {
+    notices_.push_back({Notice::LowMemory, true});
+}
 
 int Runtime::addLowMemoryListener(std::function<void()> listener) {
     int token = nextToken_++;
@@ -521,7 +545,9 @@ int Runtime::addLowMemoryListener(std::function<void()> listener) {
     return token;
 }
 
-void Runtime::removeLowMemoryListener(int token) { lowMemoryListeners_.erase(token); }
+void Runtime::removeLowMemoryListener(int token) {
+    lowMemoryListeners_.erase(token);
+}
 
 namespace {
 template <class F> void sendContact(GameObject& self, F&& f) {

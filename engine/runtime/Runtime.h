@@ -3,15 +3,6 @@
 // the static facades (Time, Preferences, ...) and GameObject/Component methods.
 #pragma once
 
-#include <cstdint>
-#include <functional>
-#include <map>
-#include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -22,15 +13,24 @@
 #include "engine/time/Time.h"
 #include "engine/time/WallClock.h"
 
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace engine {
 
 /// Points in the frame where the platform layer and the front-end plug in.
 enum class FramePhase {
-    Begin, // after the clocks advanced, before anything else (sandbox services are pumped here)
+    Begin,   // after the clocks advanced, before anything else (sandbox services are pumped here)
     Physics, // after each fixed step's fixedUpdate pass
-    Input, // before update
-    Draw,  // after lateUpdate (front-end only)
-    End,   // after the end-of-frame destructions
+    Input,   // before update
+    Draw,    // after lateUpdate (front-end only)
+    End,     // after the end-of-frame destructions
 };
 
 class Runtime {

@@ -10,7 +10,9 @@ SceneManager::SceneManager(Runtime& runtime)
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::setSceneList(std::vector<SceneEntry> entries) { entries_ = std::move(entries); }
+void SceneManager::setSceneList(std::vector<SceneEntry> entries) {
+    entries_ = std::move(entries);
+}
 
 int SceneManager::addScene(SceneEntry entry) {
     entries_.push_back(std::move(entry));
@@ -74,11 +76,14 @@ bool SceneManager::loadSceneNow(int buildIndex, LoadSceneMode mode) {
     return true;
 }
 
-std::string SceneManager::activeSceneName() const { return active_ ? active_->name() : ""; }
+std::string SceneManager::activeSceneName() const {
+    return active_ ? active_->name() : "";
+}
 
 std::vector<Scene*> SceneManager::loadedScenes() const {
     std::vector<Scene*> out;
-    for (auto& s : loaded_) out.push_back(s.get());
+    for (auto& s : loaded_)
+        out.push_back(s.get());
     return out;
 }
 
@@ -94,12 +99,15 @@ int SceneManager::addLoadedListener(LoadedListener listener) {
     return token;
 }
 
-void SceneManager::removeLoadedListener(int token) { listeners_.erase(token); }
+void SceneManager::removeLoadedListener(int token) {
+    listeners_.erase(token);
+}
 
 void SceneManager::dontDestroyOnLoad(GameObject& object) {
     // Kept objects are whole trees: keeping a child keeps its root with it.
     GameObject* root = &object;
-    while (Transform* p = root->transform().parent()) root = &p->gameObject();
+    while (Transform* p = root->transform().parent())
+        root = &p->gameObject();
     if (root->scene() == kept_.get()) return;
     runtime_.removeFromScene(*root);
     runtime_.addToScene(*root, *kept_);
@@ -123,7 +131,8 @@ std::unique_ptr<Scene> SceneManager::build(int buildIndex) {
     building_ = previous;
     if (!ok) {
         discard(*scene);
-        Log::error("Scene '" + entry.name + "' could not be loaded; the loaded scenes are unchanged");
+        Log::error("Scene '" + entry.name +
+                   "' could not be loaded; the loaded scenes are unchanged");
         return nullptr;
     }
     return scene;
@@ -131,12 +140,14 @@ std::unique_ptr<Scene> SceneManager::build(int buildIndex) {
 
 void SceneManager::discard(Scene& scene) {
     std::vector<GameObject*> roots = scene.roots_;
-    for (GameObject* r : roots) runtime_.teardown(*r);
+    for (GameObject* r : roots)
+        runtime_.teardown(*r);
 }
 
 void SceneManager::unload(Scene& scene) {
     std::vector<GameObject*> roots = scene.roots_;
-    for (GameObject* r : roots) runtime_.teardown(*r);
+    for (GameObject* r : roots)
+        runtime_.teardown(*r);
 }
 
 void SceneManager::activate(std::unique_ptr<Scene> scene, LoadSceneMode mode) {
@@ -145,15 +156,18 @@ void SceneManager::activate(std::unique_ptr<Scene> scene, LoadSceneMode mode) {
         auto old = std::move(loaded_);
         loaded_.clear();
         active_ = nullptr;
-        for (auto& s : old) unload(*s);
+        for (auto& s : old)
+            unload(*s);
     }
     Scene& s = *scene;
     loaded_.push_back(std::move(scene));
     if (mode == LoadSceneMode::Single || !active_) active_ = &s;
     std::vector<GameObject*> roots = s.roots_;
-    for (GameObject* r : roots) runtime_.bringToLife(*r);
+    for (GameObject* r : roots)
+        runtime_.bringToLife(*r);
     auto listeners = listeners_;
-    for (auto& [token, l] : listeners) l(s, mode);
+    for (auto& [token, l] : listeners)
+        l(s, mode);
 }
 
 void SceneManager::processPending() {
@@ -186,7 +200,8 @@ void SceneManager::processPending() {
         p.op->done_ = true;
     }
     // Loads asked for while these ran go after the ones still waiting.
-    for (auto& p : pending_) waiting.push_back(std::move(p));
+    for (auto& p : pending_)
+        waiting.push_back(std::move(p));
     pending_ = std::move(waiting);
 }
 
@@ -197,7 +212,8 @@ void SceneManager::unloadAll() {
     auto old = std::move(loaded_);
     loaded_.clear();
     active_ = nullptr;
-    for (auto& s : old) unload(*s);
+    for (auto& s : old)
+        unload(*s);
     unload(*kept_);
 }
 

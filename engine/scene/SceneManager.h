@@ -2,14 +2,14 @@
 // across loads, and a hook after every load. Loads take effect at the start of a frame.
 #pragma once
 
+#include "engine/scene/Scene.h"
+
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/scene/Scene.h"
 
 namespace engine {
 

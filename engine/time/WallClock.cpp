@@ -5,8 +5,8 @@
 
 namespace engine {
 
-WallClock::WallClock() : now_(std::chrono::time_point_cast<TimePoint::duration>(
-                             std::chrono::system_clock::now())) {
+WallClock::WallClock()
+    : now_(std::chrono::time_point_cast<TimePoint::duration>(std::chrono::system_clock::now())) {
     std::time_t t = std::time(nullptr);
     std::tm local{}, utc{};
     localtime_r(&t, &local);

@@ -1,8 +1,8 @@
 // The hook order of the runtime's contract: awake, onEnable, start, onDisable, onDestroy.
-#include <gtest/gtest.h>
-
 #include "engine/runtime/HeadlessDriver.h"
 #include "tests/engine/Probe.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 using test::addProbe;
@@ -33,7 +33,9 @@ TEST_P(Lifecycle, HookOrder) {
     EXPECT_EQ(j.joined(), c.expected);
 }
 
-GameObject& obj(Runtime& rt, const char* path) { return *rt.findByPath(path); }
+GameObject& obj(Runtime& rt, const char* path) {
+    return *rt.findByPath(path);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Contract, Lifecycle,
@@ -98,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       [](Runtime& rt) {
                           auto probes = obj(rt, "A").getComponents<test::Probe>();
-                          probes[0]->setEnabled(false); // only a
+                          probes[0]->setEnabled(false);  // only a
                           obj(rt, "A").setActive(false); // b; a is already disabled
                           obj(rt, "A").setActive(true);  // b only: a stays disabled
                       },

@@ -1,11 +1,11 @@
 // Objects: destruction at the end of the frame, weak handles, finding, templates, statics.
-#include <gtest/gtest.h>
-
 #include "engine/log/Log.h"
-#include "engine/runtime/HeadlessDriver.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/HeadlessDriver.h"
 #include "engine/runtime/RunStatic.h"
 #include "tests/engine/Probe.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 using test::addProbe;
@@ -160,8 +160,8 @@ TEST(Transform, WorldValuesComposeThroughParents) {
 }
 
 TEST(Transform, EulerAnglesRoundTripInZeroTo360) {
-    for (Vector3 e : {Vector3{10, 20, 30}, Vector3{350, 270, 5}, Vector3{0, 359, 0},
-                      Vector3{45, 180, 90}}) {
+    for (Vector3 e :
+         {Vector3{10, 20, 30}, Vector3{350, 270, 5}, Vector3{0, 359, 0}, Vector3{45, 180, 90}}) {
         Vector3 back = Quaternion::euler(e).eulerAngles();
         EXPECT_LT(angleBetween(Quaternion::euler(back), Quaternion::euler(e)), 0.01f);
         for (float v : {back.x, back.y, back.z}) {
@@ -193,8 +193,8 @@ TEST(Application, OpensOnlyPlainWebAddresses) {
     Runtime rt;
     LogCapture log;
     EXPECT_TRUE(Application::openURL("https://example.org/crindle?id=1"));
-    for (const char* bad : {"file:///etc/passwd", "https://", "javascript:alert(1)",
-                            "https://a b", "https://x\";rm -rf ~", "http:///path"})
+    for (const char* bad : {"file:///etc/passwd", "https://", "javascript:alert(1)", "https://a b",
+                            "https://x\";rm -rf ~", "http:///path"})
         EXPECT_FALSE(Application::openURL(bad)) << bad;
     EXPECT_EQ(rt.application().openedUrls,
               (std::vector<std::string>{"https://example.org/crindle?id=1"}));

@@ -1,11 +1,11 @@
 // A component that records the order of its hooks into a shared journal, for lifecycle tests.
 #pragma once
 
+#include "engine/runtime/Runtime.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "engine/runtime/Runtime.h"
 
 namespace test {
 
@@ -13,7 +13,8 @@ struct Journal {
     std::vector<std::string> lines;
     std::string joined() const {
         std::string s;
-        for (auto& l : lines) s += (s.empty() ? "" : " ") + l;
+        for (auto& l : lines)
+            s += (s.empty() ? "" : " ") + l;
         return s;
     }
     void clear() { lines.clear(); }
@@ -46,8 +47,7 @@ public:
     void onDestroy() override { note("onDestroy"); }
 };
 
-inline Probe& addProbe(engine::GameObject& o, Journal& j, std::string label,
-                       bool updates = false) {
+inline Probe& addProbe(engine::GameObject& o, Journal& j, std::string label, bool updates = false) {
     Probe::nextJournal = &j;
     Probe::nextLabel = std::move(label);
     Probe::nextUpdates = updates;

@@ -1,10 +1,11 @@
 // The registry: fields read and written as JSON, methods called with each argument kind,
 // event lists that skip absent targets.
-#include <gtest/gtest.h>
+#include "engine/registry/Registry.h"
 
 #include "engine/registry/EventList.h"
-#include "engine/registry/Registry.h"
 #include "engine/runtime/Runtime.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -152,7 +153,8 @@ TEST_F(RegistryTest, EventListCallsInOrderAndSkipsAbsentTargets) {
     EXPECT_EQ(listened, 1);
     EXPECT_EQ(detail::checkEventCall("Recorder", "Add", ArgKind::String),
               "Recorder.Add takes an integer, the call gives a text");
-    EXPECT_EQ(detail::checkEventCall("Recorder", "Nope", ArgKind::None), "Recorder has no method 'Nope'");
+    EXPECT_EQ(detail::checkEventCall("Recorder", "Nope", ArgKind::None),
+              "Recorder has no method 'Nope'");
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 // Timed routines: waits of game time, real time and one frame; stopping by deactivation,
 // by handle and by destruction.
-#include <gtest/gtest.h>
-
 #include "engine/log/Log.h"
 #include "engine/runtime/HeadlessDriver.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -21,9 +21,12 @@ public:
     Routine loop() {
         ++ticks; // the first segment runs at once
         for (;;) {
-            if (kind == Kind::Game) co_await WaitSeconds{seconds};
-            else if (kind == Kind::Real) co_await WaitRealSeconds{seconds};
-            else co_await NextFrame{};
+            if (kind == Kind::Game)
+                co_await WaitSeconds{seconds};
+            else if (kind == Kind::Real)
+                co_await WaitRealSeconds{seconds};
+            else
+                co_await NextFrame{};
             ++ticks;
             frames.push_back(Time::frameCount());
         }

@@ -1,9 +1,9 @@
 // Scene loading: immediate, background with held activation, additive, kept objects, the hook.
-#include <gtest/gtest.h>
-
 #include "engine/log/Log.h"
 #include "engine/runtime/HeadlessDriver.h"
 #include "tests/engine/Probe.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 using test::addProbe;

@@ -3,9 +3,9 @@
 // newcomers wait for the next pass. Empty places are swept after each pass.
 #pragma once
 
-#include <vector>
-
 #include "engine/object/Component.h"
+
+#include <vector>
 
 namespace engine::detail {
 
