@@ -15,7 +15,12 @@ void reviewLog(const std::string& msg) {
     if (auto* hub = CSUtility::Instance()) hub->log(msg);
 }
 
+} // namespace
+
+namespace review_detail {
+
 /// One answer of the prompt, filled on its thread and read by a routine on the main thread.
+/// (Named, not anonymous: the routines' coroutine frames hold it.)
 struct ReviewAnswer {
     services::Shared<bool> done = false;
     std::mutex mutex;
@@ -23,7 +28,9 @@ struct ReviewAnswer {
     platform::ReviewErrorCode error = platform::ReviewErrorCode::NoError;
 };
 
-} // namespace
+} // namespace review_detail
+
+using review_detail::ReviewAnswer;
 
 CSGooglePlayReviewManager* CSGooglePlayReviewManager::Instance() {
     return services::findInstance(instance_, true);

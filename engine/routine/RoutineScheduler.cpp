@@ -2,16 +2,12 @@
 
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
+#include "engine/time/Time.h"
 
 #include <algorithm>
 #include <cassert>
 
 namespace engine {
-
-namespace {
-// Summed frame steps drift by far less than this; without it a 2.5 s wait could miss its frame.
-constexpr double kTimeEpsilon = 1e-7;
-} // namespace
 
 void Routine::promise_type::unhandled_exception() {
     try {

@@ -11,7 +11,6 @@ namespace engine {
 
 namespace {
 Runtime* g_current = nullptr;
-constexpr double kTimeEpsilon = 1e-7;
 } // namespace
 
 Runtime::Runtime() : Runtime(Options{}) {}

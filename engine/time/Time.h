@@ -6,6 +6,10 @@
 
 namespace engine {
 
+/// Summed frame steps drift by far less than this; comparisons of due times allow for it, or a
+/// 2.5 s wait at 60 frames a second could miss its frame.
+inline constexpr double kTimeEpsilon = 1e-7;
+
 struct TimeState {
     double time = 0;              // game time since start
     double deltaTime = 0;         // this frame's game step (capped, scaled)

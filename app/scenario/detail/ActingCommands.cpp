@@ -19,10 +19,6 @@ namespace scenario::detail {
 
 namespace {
 
-void add(const char* name, const char* usage, CommandParser parser) {
-    addScenarioCommand(name, usage, std::move(parser));
-}
-
 /// Field values from a scenario line: object paths name objects in the loaded scenes, asset
 /// names the project's assets.
 class LineReadContext final : public engine::ReadContext {
@@ -185,7 +181,7 @@ Action activation(ArgReader& in, bool active) {
 } // namespace
 
 void registerActingCommands() {
-    add("click", "click <path>", [](ArgReader& in) -> Action {
+    addScenarioCommand("click", "click <path>", [](ArgReader& in) -> Action {
         std::string path = in.path("<path>");
         return [path](Context& ctx) {
             engine::GameObject* o = ctx.object(path);
@@ -203,9 +199,9 @@ void registerActingCommands() {
         };
     });
 
-    add("call", "call <path> <Component>.<Method> [argument]", parseCall);
+    addScenarioCommand("call", "call <path> <Component>.<Method> [argument]", parseCall);
 
-    add("set", "set <path> <Component>.<field> <json>", [](ArgReader& in) -> Action {
+    addScenarioCommand("set", "set <path> <Component>.<field> <json>", [](ArgReader& in) -> Action {
         std::string path = in.path("<path>");
         Member m = in.member("<Component>.<field>");
         // Registry entries live as long as the program.
@@ -227,26 +223,26 @@ void registerActingCommands() {
         };
     });
 
-    add("activate", "activate <path>", [](ArgReader& in) { return activation(in, true); });
-    add("deactivate", "deactivate <path>", [](ArgReader& in) { return activation(in, false); });
+    addScenarioCommand("activate", "activate <path>", [](ArgReader& in) { return activation(in, true); });
+    addScenarioCommand("deactivate", "deactivate <path>", [](ArgReader& in) { return activation(in, false); });
 
-    add("trigger enter", "trigger enter <path> <other path>", [](ArgReader& in) {
+    addScenarioCommand("trigger enter", "trigger enter <path> <other path>", [](ArgReader& in) {
         return contact(in, [](engine::Runtime& rt, engine::GameObject& a, engine::GameObject& b) {
             rt.sendTriggerEnter(a, b);
         });
     });
-    add("trigger exit", "trigger exit <path> <other path>", [](ArgReader& in) {
+    addScenarioCommand("trigger exit", "trigger exit <path> <other path>", [](ArgReader& in) {
         return contact(in, [](engine::Runtime& rt, engine::GameObject& a, engine::GameObject& b) {
             rt.sendTriggerExit(a, b);
         });
     });
-    add("collide", "collide <path> <other path>", [](ArgReader& in) {
+    addScenarioCommand("collide", "collide <path> <other path>", [](ArgReader& in) {
         return contact(in, [](engine::Runtime& rt, engine::GameObject& a, engine::GameObject& b) {
             rt.sendCollisionEnter(a, b);
         });
     });
 
-    add("pref set", "pref set <key> <int | \"text\">", [](ArgReader& in) -> Action {
+    addScenarioCommand("pref set", "pref set <key> <int | \"text\">", [](ArgReader& in) -> Action {
         std::string key = in.word("<key>");
         PrefValue v = readPrefValue(in, "<int | \"text\">");
         return [key, v](Context& ctx) {
@@ -257,7 +253,7 @@ void registerActingCommands() {
             return Outcome::pass();
         };
     });
-    add("pref delete", "pref delete <key>", [](ArgReader& in) -> Action {
+    addScenarioCommand("pref delete", "pref delete <key>", [](ArgReader& in) -> Action {
         std::string key = in.word("<key>");
         return [key](Context& ctx) {
             ctx.runtime().prefs().deleteKey(key);

@@ -14,10 +14,6 @@ namespace {
 
 constexpr double kTolerance = 1e-4;
 
-void add(const char* name, const char* usage, CommandParser parser) {
-    addScenarioCommand(name, usage, std::move(parser));
-}
-
 std::string number(double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%g", v);
@@ -153,16 +149,16 @@ Action expectLog(ArgReader& in, bool exact) {
 } // namespace
 
 void registerExpectCommands() {
-    add("expect active", "expect active <path>",
+    addScenarioCommand("expect active", "expect active <path>",
         [](ArgReader& in) { return expectObject(in, ObjectState::Active); });
-    add("expect inactive", "expect inactive <path>",
+    addScenarioCommand("expect inactive", "expect inactive <path>",
         [](ArgReader& in) { return expectObject(in, ObjectState::Inactive); });
-    add("expect absent", "expect absent <path>",
+    addScenarioCommand("expect absent", "expect absent <path>",
         [](ArgReader& in) { return expectObject(in, ObjectState::Absent); });
-    add("expect present", "expect present <path>",
+    addScenarioCommand("expect present", "expect present <path>",
         [](ArgReader& in) { return expectObject(in, ObjectState::Present); });
 
-    add("expect text", "expect text <path> \"<content>\"", [](ArgReader& in) -> Action {
+    addScenarioCommand("expect text", "expect text <path> \"<content>\"", [](ArgReader& in) -> Action {
         std::string path = in.path("<path>");
         std::string want = in.word("\"<content>\"");
         return [path, want](Context& ctx) {
@@ -176,7 +172,7 @@ void registerExpectCommands() {
         };
     });
 
-    add("expect field", "expect field <path> <Component>.<field> <json>",
+    addScenarioCommand("expect field", "expect field <path> <Component>.<field> <json>",
         [](ArgReader& in) -> Action {
             std::string path = in.path("<path>");
             Member m = in.member("<Component>.<field>");
@@ -196,7 +192,7 @@ void registerExpectCommands() {
             };
         });
 
-    add("expect pref", "expect pref <key> <int | \"text\" | absent>", [](ArgReader& in) -> Action {
+    addScenarioCommand("expect pref", "expect pref <key> <int | \"text\" | absent>", [](ArgReader& in) -> Action {
         std::string key = in.word("<key>");
         StoredValue want = readExpectedStored(in);
         return [key, want](Context& ctx) {
@@ -208,12 +204,12 @@ void registerExpectCommands() {
         };
     });
 
-    add("expect log", "expect log \"<exact line>\"",
+    addScenarioCommand("expect log", "expect log \"<exact line>\"",
         [](ArgReader& in) { return expectLog(in, true); });
-    add("expect log-contains", "expect log-contains \"<fragment>\"",
+    addScenarioCommand("expect log-contains", "expect log-contains \"<fragment>\"",
         [](ArgReader& in) { return expectLog(in, false); });
 
-    add("expect no-log", "expect no-log \"<fragment>\"", [](ArgReader& in) -> Action {
+    addScenarioCommand("expect no-log", "expect no-log \"<fragment>\"", [](ArgReader& in) -> Action {
         std::string text = in.word("\"<fragment>\"");
         return [text](Context& ctx) {
             for (auto& r : ctx.log())
@@ -224,7 +220,7 @@ void registerExpectCommands() {
         };
     });
 
-    add("expect log-count", "expect log-count \"<fragment>\" <N>", [](ArgReader& in) -> Action {
+    addScenarioCommand("expect log-count", "expect log-count \"<fragment>\" <N>", [](ArgReader& in) -> Action {
         std::string text = in.word("\"<fragment>\"");
         long long want = in.integer("<N>", 0);
         return [text, want](Context& ctx) {
@@ -239,14 +235,14 @@ void registerExpectCommands() {
         };
     });
 
-    add("mark", "mark", [](ArgReader&) -> Action {
+    addScenarioCommand("mark", "mark", [](ArgReader&) -> Action {
         return [](Context& ctx) {
             ctx.mark();
             return Outcome::pass();
         };
     });
 
-    add("expect timescale", "expect timescale <value>", [](ArgReader& in) -> Action {
+    addScenarioCommand("expect timescale", "expect timescale <value>", [](ArgReader& in) -> Action {
         double want = in.number("<value>");
         return [want](Context& ctx) {
             double found = ctx.runtime().time().timeScale;
@@ -256,7 +252,7 @@ void registerExpectCommands() {
         };
     });
 
-    add("expect scene", "expect scene \"<active scene name>\"", [](ArgReader& in) -> Action {
+    addScenarioCommand("expect scene", "expect scene \"<active scene name>\"", [](ArgReader& in) -> Action {
         std::string want = in.word("\"<active scene name>\"");
         return [want](Context& ctx) {
             std::string found = ctx.runtime().scenes().activeSceneName();

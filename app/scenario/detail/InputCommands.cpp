@@ -9,30 +9,26 @@ namespace scenario::detail {
 
 namespace {
 
-void add(const char* name, const char* usage, CommandParser parser) {
-    addScenarioCommand(name, usage, std::move(parser));
-}
-
 constexpr double kScreenLimit = 1e6;
 
 } // namespace
 
 void registerInputCommands() {
-    add("key down", "key down <name>", [](ArgReader& in) -> Action {
+    addScenarioCommand("key down", "key down <name>", [](ArgReader& in) -> Action {
         std::string key = in.word("<name>");
         return [key](Context&) {
             engine::Input::pressKey(key);
             return Outcome::pass();
         };
     });
-    add("key up", "key up <name>", [](ArgReader& in) -> Action {
+    addScenarioCommand("key up", "key up <name>", [](ArgReader& in) -> Action {
         std::string key = in.word("<name>");
         return [key](Context&) {
             engine::Input::releaseKey(key);
             return Outcome::pass();
         };
     });
-    add("axis", "axis <name> <value>", [](ArgReader& in) -> Action {
+    addScenarioCommand("axis", "axis <name> <value>", [](ArgReader& in) -> Action {
         std::string axis = in.word("<name>");
         auto value = static_cast<float>(in.number("<value>", -1e6, 1e6));
         return [axis, value](Context&) {
@@ -43,7 +39,7 @@ void registerInputCommands() {
 
     // One movement per frame, the begin with the first and the release in the frame after the
     // last, so "N frames" is also the number of movements the receiver sees.
-    add("drag", "drag <path> <x0> <y0> <x1> <y1> [frames]", [](ArgReader& in) -> Action {
+    addScenarioCommand("drag", "drag <path> <x0> <y0> <x1> <y1> [frames]", [](ArgReader& in) -> Action {
         std::string path = in.path("<path>");
         auto coord = [&](const char* what) {
             return static_cast<float>(in.number(what, -kScreenLimit, kScreenLimit));

@@ -18,10 +18,6 @@ namespace {
 
 constexpr long long kMaxFrames = 100'000'000;
 
-void add(const char* name, const char* usage, CommandParser parser) {
-    addScenarioCommand(name, usage, std::move(parser));
-}
-
 bool allDigits(const std::string& s) {
     return !s.empty() &&
            std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
@@ -63,7 +59,7 @@ Outcome load(Context& ctx, const std::string& scene, bool byIndex) {
 } // namespace
 
 void registerSetupCommands() {
-    add("project", "project <path>", [](ArgReader& in) -> Action {
+    addScenarioCommand("project", "project <path>", [](ArgReader& in) -> Action {
         std::string file = in.word("<path>");
         in.needs().ownProject = true;
         return [file](Context& ctx) {
@@ -77,21 +73,21 @@ void registerSetupCommands() {
         };
     });
 
-    add("store fresh", "store fresh", [](ArgReader&) -> Action {
+    addScenarioCommand("store fresh", "store fresh", [](ArgReader&) -> Action {
         return [](Context& ctx) {
             ctx.runtime().prefs().deleteAll();
             return Outcome::pass();
         };
     });
 
-    add("load", "load <scene name | build index>", [](ArgReader& in) -> Action {
+    addScenarioCommand("load", "load <scene name | build index>", [](ArgReader& in) -> Action {
         ArgReader::Word w = in.next("<scene name | build index>");
         bool byIndex = !w.quoted && allDigits(w.text);
         std::string scene = w.text;
         return [scene, byIndex](Context& ctx) { return load(ctx, scene, byIndex); };
     });
 
-    add("frames", "frames <N>", [](ArgReader& in) -> Action {
+    addScenarioCommand("frames", "frames <N>", [](ArgReader& in) -> Action {
         long frames = static_cast<long>(in.integer("<N>", 0, kMaxFrames));
         return [frames](Context& ctx) {
             ctx.runFrames(frames);
@@ -99,7 +95,7 @@ void registerSetupCommands() {
         };
     });
 
-    add("seconds", "seconds <S>", [](ArgReader& in) -> Action {
+    addScenarioCommand("seconds", "seconds <S>", [](ArgReader& in) -> Action {
         double seconds = in.number("<S>", 0, 1e6);
         return [seconds](Context& ctx) {
             ctx.runSeconds(seconds);
@@ -107,7 +103,7 @@ void registerSetupCommands() {
         };
     });
 
-    add("step", "step <seconds>", [](ArgReader& in) -> Action {
+    addScenarioCommand("step", "step <seconds>", [](ArgReader& in) -> Action {
         double step = in.number("<seconds>", 1e-4, 10);
         return [step](Context& ctx) {
             ctx.setStep(step);
@@ -115,7 +111,7 @@ void registerSetupCommands() {
         };
     });
 
-    add("timescale", "timescale <value>", [](ArgReader& in) -> Action {
+    addScenarioCommand("timescale", "timescale <value>", [](ArgReader& in) -> Action {
         double scale = in.number("<value>", 0, 100);
         return [scale](Context& ctx) {
             ctx.runtime().time().timeScale = scale;
@@ -123,7 +119,7 @@ void registerSetupCommands() {
         };
     });
 
-    add("clock", "clock <ISO-8601 UTC time> [<local offset minutes>]", [](ArgReader& in) -> Action {
+    addScenarioCommand("clock", "clock <ISO-8601 UTC time> [<local offset minutes>]", [](ArgReader& in) -> Action {
         std::string text = in.word("<ISO-8601 UTC time>");
         engine::WallClock::TimePoint when;
         // The clock counts nanoseconds in 64 bits: years past 2262 do not fit (and parseUtc
@@ -146,7 +142,7 @@ void registerSetupCommands() {
         };
     });
 
-    add("focus", "focus <true|false>", [](ArgReader& in) -> Action {
+    addScenarioCommand("focus", "focus <true|false>", [](ArgReader& in) -> Action {
         bool focused = in.boolean("<true|false>");
         return [focused](Context& ctx) {
             ctx.runtime().sendApplicationFocus(focused);
@@ -154,7 +150,7 @@ void registerSetupCommands() {
         };
     });
 
-    add("pause", "pause <true|false>", [](ArgReader& in) -> Action {
+    addScenarioCommand("pause", "pause <true|false>", [](ArgReader& in) -> Action {
         bool paused = in.boolean("<true|false>");
         return [paused](Context& ctx) {
             ctx.runtime().sendApplicationPause(paused);
@@ -162,14 +158,14 @@ void registerSetupCommands() {
         };
     });
 
-    add("lowmemory", "lowmemory", [](ArgReader&) -> Action {
+    addScenarioCommand("lowmemory", "lowmemory", [](ArgReader&) -> Action {
         return [](Context& ctx) {
             ctx.runtime().sendLowMemory();
             return Outcome::pass();
         };
     });
 
-    add("seed", "seed <N>", [](ArgReader& in) -> Action {
+    addScenarioCommand("seed", "seed <N>", [](ArgReader& in) -> Action {
         auto seed = static_cast<std::uint32_t>(in.integer("<N>", 0, 4294967295LL));
         return [seed](Context&) {
             engine::Random::initState(seed);
@@ -177,7 +173,7 @@ void registerSetupCommands() {
         };
     });
 
-    add("restart", "restart", [](ArgReader& in) -> Action {
+    addScenarioCommand("restart", "restart", [](ArgReader& in) -> Action {
         in.needs().lastingStore = true;
         return [](Context& ctx) {
             ctx.restart();
