@@ -21,7 +21,7 @@ tsanOptions="halt_on_error=1:second_deadlock_stack=1"
 runTests() {
     local dir=$1
     shift
-    "$@" ctest --test-dir "$dir" --output-on-failure -j "$(testJobs)" --timeout 300
+    "$@" ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$(testJobs)" --timeout 300
 }
 
 stageMain() {
