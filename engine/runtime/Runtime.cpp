@@ -246,9 +246,7 @@ void Runtime::removeFromScene(GameObject& object) {
 GameObject& Runtime::createObject(std::string name, Transform* parent) {
     Scene& scene = parent ? *parent->gameObject().scene_ : scenes_->targetScene();
     GameObject& o = makeObject(std::move(name), scene, parent);
-    // While a scene is being built its objects wake together once it is complete.
-    bool building = scenes_->building_ && (!parent || !parent->gameObject().live_);
-    if (!building) bringToLife(o);
+    finishUnborn(o);
     return o;
 }
 
@@ -259,7 +257,7 @@ GameObject& Runtime::createObjectUnborn(std::string name, Transform* parent) {
 
 void Runtime::finishUnborn(GameObject& root) {
     if (root.live_) return;
-    // The same rule as createObject: a scene being built wakes as a whole once it is complete.
+    // While a scene is being built its objects wake together once it is complete.
     Transform* parent = root.transform_->parent_;
     bool building = scenes_->building_ && (!parent || !parent->gameObject().live_);
     if (!building) bringToLife(root);
@@ -326,7 +324,7 @@ struct TemplateCopy final : detail::CloneContext {
 
 GameObject& Runtime::instantiate(const GameObject& original, Transform* parent) {
     GameObject& root = copyTemplate(original, parent);
-    bringToLife(root);
+    finishUnborn(root);
     return root;
 }
 
@@ -336,7 +334,7 @@ GameObject& Runtime::instantiate(const GameObject& original, Vector3 position, Q
     GameObject& root = copyTemplate(original, parent);
     root.transform_->setPosition(position);
     root.transform_->setRotation(rotation);
-    bringToLife(root);
+    finishUnborn(root);
     return root;
 }
 

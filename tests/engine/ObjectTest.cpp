@@ -202,3 +202,21 @@ TEST(Application, OpensOnlyPlainWebAddresses) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Instantiate, CopiesMadeWhileASceneIsBuiltWakeWithTheScene) {
+    Journal j;
+    Runtime rt;
+    auto& tmpl = rt.createObject("T");
+    tmpl.setActive(false);
+    addProbe(tmpl, j, "copy");
+    test::loadBuiltScene(rt, "S", [&](Runtime& r) {
+        GameObject& copy = r.instantiate(tmpl);
+        copy.setActive(true);
+        EXPECT_EQ(j.joined(), ""); // nothing wakes while the scene is being built
+    });
+    EXPECT_EQ(j.joined(), "copy.awake copy.onEnable");
+}
+
+} // namespace
