@@ -130,7 +130,7 @@ std::unique_ptr<Scene> SceneManager::build(int buildIndex) {
     bool ok = entry.build ? entry.build(*scene) : true;
     building_ = previous;
     if (!ok) {
-        discard(*scene);
+        unload(*scene);
         Log::error("Scene '" + entry.name +
                    "' could not be loaded; the loaded scenes are unchanged");
         return nullptr;
@@ -144,6 +144,7 @@ void SceneManager::discard(Scene& scene) {
         runtime_.teardown(*r);
 }
 
+// Also throws away scenes that were built but never came to life: their objects wake nothing.
 void SceneManager::unload(Scene& scene) {
     std::vector<GameObject*> roots = scene.roots_;
     for (GameObject* r : roots)
@@ -207,7 +208,7 @@ void SceneManager::processPending() {
 
 void SceneManager::unloadAll() {
     for (auto& p : pending_)
-        if (p.prepared) discard(*p.prepared);
+        if (p.prepared) unload(*p.prepared);
     pending_.clear();
     auto old = std::move(loaded_);
     loaded_.clear();

@@ -107,7 +107,6 @@ private:
     std::unique_ptr<Scene> build(int buildIndex);
     void activate(std::unique_ptr<Scene> scene, LoadSceneMode mode);
     void unload(Scene& scene);
-    void discard(Scene& scene);
 
     Runtime& runtime_;
     std::vector<SceneEntry> entries_;
