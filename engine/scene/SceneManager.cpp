@@ -138,12 +138,6 @@ std::unique_ptr<Scene> SceneManager::build(int buildIndex) {
     return scene;
 }
 
-void SceneManager::discard(Scene& scene) {
-    std::vector<GameObject*> roots = scene.roots_;
-    for (GameObject* r : roots)
-        runtime_.teardown(*r);
-}
-
 // Also throws away scenes that were built but never came to life: their objects wake nothing.
 void SceneManager::unload(Scene& scene) {
     std::vector<GameObject*> roots = scene.roots_;
