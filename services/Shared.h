@@ -80,44 +80,38 @@ using SharedTime = Shared<std::chrono::system_clock::time_point>;
 
 namespace engine {
 
-/// Scene files and scenario commands read and write a Shared<T> as a plain T.
+namespace detail {
+/// A wrapper W around a T reads and writes, in scene files and scenario commands, as the T.
+template <class W, class T, T (W::*Get)() const, void (W::*Set)(T)> TypeInfo& wrappedType() {
+    static TypeInfo t = [] {
+        TypeInfo i = TypeOf<T>::info();
+        i.read = [](void* dst, const Json& j, ReadContext& ctx) -> std::string {
+            T value{};
+            std::string err = TypeOf<T>::info().read(&value, j, ctx);
+            if (err.empty()) (static_cast<W*>(dst)->*Set)(std::move(value));
+            return err;
+        };
+        i.write = [](const void* src) -> Json {
+            T value = (static_cast<const W*>(src)->*Get)();
+            return TypeOf<T>::info().write(&value);
+        };
+        return i;
+    }();
+    return t;
+}
+} // namespace detail
+
 template <class T> struct TypeOf<services::Shared<T>> {
     static TypeInfo& info() {
-        static TypeInfo t = [] {
-            TypeInfo i = TypeOf<T>::info();
-            i.read = [](void* dst, const Json& j, ReadContext& ctx) -> std::string {
-                T value{};
-                std::string err = TypeOf<T>::info().read(&value, j, ctx);
-                if (err.empty()) static_cast<services::Shared<T>*>(dst)->store(value);
-                return err;
-            };
-            i.write = [](const void* src) -> Json {
-                T value = static_cast<const services::Shared<T>*>(src)->load();
-                return TypeOf<T>::info().write(&value);
-            };
-            return i;
-        }();
-        return t;
+        using W = services::Shared<T>;
+        return detail::wrappedType<W, T, &W::load, &W::store>();
     }
 };
 
 template <class T> struct TypeOf<services::Guarded<T>> {
     static TypeInfo& info() {
-        static TypeInfo t = [] {
-            TypeInfo i = TypeOf<T>::info();
-            i.read = [](void* dst, const Json& j, ReadContext& ctx) -> std::string {
-                T value{};
-                std::string err = TypeOf<T>::info().read(&value, j, ctx);
-                if (err.empty()) static_cast<services::Guarded<T>*>(dst)->set(std::move(value));
-                return err;
-            };
-            i.write = [](const void* src) -> Json {
-                T value = static_cast<const services::Guarded<T>*>(src)->get();
-                return TypeOf<T>::info().write(&value);
-            };
-            return i;
-        }();
-        return t;
+        using W = services::Guarded<T>;
+        return detail::wrappedType<W, T, &W::get, &W::set>();
     }
 };
 

@@ -145,6 +145,14 @@ template <class T, class Fn> MethodInfo makeMethod(std::string name, Fn fn) {
     return m;
 }
 
+template <class F> FieldInfo makeField(std::string name, std::function<void*(void*)> address) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.type = &typeInfoOf<F>();
+    f.address = std::move(address);
+    return f;
+}
+
 } // namespace detail
 
 template <class T> class ComponentBuilder {
@@ -153,14 +161,11 @@ public:
     explicit ComponentBuilder(ComponentInfo& info) : info_(info) {}
 
     template <class F> ComponentBuilder& field(std::string name, F T::*member) {
-        FieldInfo f;
-        f.name = std::move(name);
-        f.type = &typeInfoOf<F>();
         // Components are handed over as Component*, whatever T's bases are.
-        f.address = [member](void* owner) -> void* {
-            return &(static_cast<T*>(static_cast<Component*>(owner))->*member);
-        };
-        info_.fields.push_back(std::move(f));
+        info_.fields.push_back(
+            detail::makeField<F>(std::move(name), [member](void* owner) -> void* {
+                return &(static_cast<T*>(static_cast<Component*>(owner))->*member);
+            }));
         return *this;
     }
 
@@ -179,11 +184,10 @@ public:
     using Class = T;
     explicit RecordBuilder(TypeInfo& info) : info_(info) {}
     template <class F> RecordBuilder& field(std::string name, F T::*member) {
-        FieldInfo f;
-        f.name = std::move(name);
-        f.type = &typeInfoOf<F>();
-        f.address = [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); };
-        info_.fields.push_back(std::move(f));
+        info_.fields.push_back(
+            detail::makeField<F>(std::move(name), [member](void* owner) -> void* {
+                return &(static_cast<T*>(owner)->*member);
+            }));
         return *this;
     }
 
