@@ -65,7 +65,7 @@ bool SceneFile::build(Runtime& runtime, std::string& error, Transform* parent, G
 
     // 1. Every object and component. Nothing wakes: the tree is unborn until step 4.
     for (std::size_t i = 0; i < d.objects.size(); ++i) {
-        const Impl::ObjectSpec& s = d.objects[i];
+        const Impl::ObjectEntry& s = d.objects[i];
         Transform* under = parent;
         if (s.parent >= 0) {
             under = &made[static_cast<std::size_t>(s.parent)]->transform();
@@ -89,7 +89,7 @@ bool SceneFile::build(Runtime& runtime, std::string& error, Transform* parent, G
         if (s.hasRotation) t.setLocalRotation(s.rotation);
         if (s.hasScale) t.setLocalScale(s.scale);
         for (std::uint32_t k = s.firstComponent; k < s.firstComponent + s.componentCount; ++k) {
-            const Impl::ComponentSpec& c = d.components[k];
+            const Impl::ComponentEntry& c = d.components[k];
             std::unique_ptr<Component> part = c.info->create();
             if (!c.enabled) part->setEnabled(false);
             parts[k] = &o.attach(std::move(part), *c.info->engineType);
@@ -110,10 +110,10 @@ bool SceneFile::build(Runtime& runtime, std::string& error, Transform* parent, G
     BuildContext ctx(d, runtime, made, assets ? *assets : AssetDatabase::global());
     ctx.deferred.reserve(d.references);
     for (std::uint32_t i = 0; i < d.objects.size(); ++i) {
-        const Impl::ObjectSpec& s = d.objects[i];
+        const Impl::ObjectEntry& s = d.objects[i];
         ctx.here.object = i;
         for (std::uint32_t k = s.firstComponent; k < s.firstComponent + s.componentCount; ++k) {
-            const Impl::ComponentSpec& c = d.components[k];
+            const Impl::ComponentEntry& c = d.components[k];
             ctx.here.component = c.info;
             Component* part = parts[k];
             for (std::uint32_t f = c.firstField; f < c.firstField + c.fieldCount; ++f) {

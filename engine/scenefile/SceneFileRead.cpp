@@ -133,7 +133,7 @@ private:
 
         auto index = static_cast<std::uint32_t>(out_.objects.size());
         {
-            SceneFile::Impl::ObjectSpec& made = out_.objects.emplace_back();
+            SceneFile::Impl::ObjectEntry& made = out_.objects.emplace_back();
             made.name.assign(name.text());
             made.parent = parent;
             made.firstComponent = static_cast<std::uint32_t>(out_.components.size());
@@ -209,7 +209,7 @@ private:
         const JsonNode& n = tape_[node];
         if (n.kind != JsonNode::Object)
             return failAt(path(), "\"transform\" must be an object, found " + describe(node));
-        SceneFile::Impl::ObjectSpec& made = out_.objects[index];
+        SceneFile::Impl::ObjectEntry& made = out_.objects[index];
         bool seen[3] = {};
         std::uint32_t m = node + 1;
         for (std::uint32_t i = 0; i < n.count; ++i, m = tape_[m + 1].next) {
@@ -292,8 +292,8 @@ private:
         if (!entry)
             return failAt(out_.pathOf(index),
                           "unknown component type '" + std::string(typeName) + "'");
-        SceneFile::Impl::ComponentSpec made{entry->info, true,
-                                            static_cast<std::uint32_t>(out_.fields.size()), 0};
+        SceneFile::Impl::ComponentEntry made{entry->info, true,
+                                             static_cast<std::uint32_t>(out_.fields.size()), 0};
         if (enabled) {
             JsonNode::Kind e = tape_[enabled].kind;
             if (e != JsonNode::True && e != JsonNode::False)
@@ -321,7 +321,7 @@ private:
     }
 
     bool field(TypeEntry& entry, std::uint32_t keyNode, std::uint32_t index,
-               const SceneFile::Impl::ComponentSpec& made) {
+               const SceneFile::Impl::ComponentEntry& made) {
         std::string_view key = tape_[keyNode].text();
         auto fail = [&](const std::string& what) {
             return failAt(out_.pathOf(index),

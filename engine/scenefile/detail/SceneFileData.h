@@ -21,12 +21,12 @@ struct SceneFile::Impl {
         const FieldInfo* info;
         Json value;
     };
-    struct ComponentSpec {
+    struct ComponentEntry {
         const ComponentInfo* info;
         bool enabled;
         std::uint32_t firstField, fieldCount;
     };
-    struct ObjectSpec {
+    struct ObjectEntry {
         std::string name;
         std::string tag;
         int layer = 0;
@@ -42,9 +42,9 @@ struct SceneFile::Impl {
 
     std::string fileName;
     /// The scene's objects first (`sceneObjects` of them), then the templates.
-    std::vector<ObjectSpec> objects;
+    std::vector<ObjectEntry> objects;
     std::uint32_t sceneObjects = 0;
-    std::vector<ComponentSpec> components;
+    std::vector<ComponentEntry> components;
     std::vector<Field> fields;
     /// References the fields hold (an upper bound), so a build can size its list of them once.
     std::size_t references = 0;
