@@ -223,8 +223,10 @@ void registerActingCommands() {
         };
     });
 
-    addScenarioCommand("activate", "activate <path>", [](ArgReader& in) { return activation(in, true); });
-    addScenarioCommand("deactivate", "deactivate <path>", [](ArgReader& in) { return activation(in, false); });
+    addScenarioCommand("activate", "activate <path>",
+                       [](ArgReader& in) { return activation(in, true); });
+    addScenarioCommand("deactivate", "deactivate <path>",
+                       [](ArgReader& in) { return activation(in, false); });
 
     addScenarioCommand("trigger enter", "trigger enter <path> <other path>", [](ArgReader& in) {
         return contact(in, [](engine::Runtime& rt, engine::GameObject& a, engine::GameObject& b) {

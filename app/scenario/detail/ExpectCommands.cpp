@@ -150,90 +150,97 @@ Action expectLog(ArgReader& in, bool exact) {
 
 void registerExpectCommands() {
     addScenarioCommand("expect active", "expect active <path>",
-        [](ArgReader& in) { return expectObject(in, ObjectState::Active); });
+                       [](ArgReader& in) { return expectObject(in, ObjectState::Active); });
     addScenarioCommand("expect inactive", "expect inactive <path>",
-        [](ArgReader& in) { return expectObject(in, ObjectState::Inactive); });
+                       [](ArgReader& in) { return expectObject(in, ObjectState::Inactive); });
     addScenarioCommand("expect absent", "expect absent <path>",
-        [](ArgReader& in) { return expectObject(in, ObjectState::Absent); });
+                       [](ArgReader& in) { return expectObject(in, ObjectState::Absent); });
     addScenarioCommand("expect present", "expect present <path>",
-        [](ArgReader& in) { return expectObject(in, ObjectState::Present); });
+                       [](ArgReader& in) { return expectObject(in, ObjectState::Present); });
 
-    addScenarioCommand("expect text", "expect text <path> \"<content>\"", [](ArgReader& in) -> Action {
-        std::string path = in.path("<path>");
-        std::string want = in.word("\"<content>\"");
-        return [path, want](Context& ctx) {
-            engine::GameObject* o = ctx.object(path);
-            std::string what = "the text " + quote(want) + " on " + path;
-            if (!o) return Outcome::expected(what, "no object there");
-            std::optional<std::string> text = textOf(*o);
-            if (!text) return Outcome::expected(what, "no Text on it");
-            if (*text != want) return Outcome::expected(what, quote(*text));
-            return Outcome::pass();
-        };
-    });
+    addScenarioCommand("expect text", "expect text <path> \"<content>\"",
+                       [](ArgReader& in) -> Action {
+                           std::string path = in.path("<path>");
+                           std::string want = in.word("\"<content>\"");
+                           return [path, want](Context& ctx) {
+                               engine::GameObject* o = ctx.object(path);
+                               std::string what = "the text " + quote(want) + " on " + path;
+                               if (!o) return Outcome::expected(what, "no object there");
+                               std::optional<std::string> text = textOf(*o);
+                               if (!text) return Outcome::expected(what, "no Text on it");
+                               if (*text != want) return Outcome::expected(what, quote(*text));
+                               return Outcome::pass();
+                           };
+                       });
 
     addScenarioCommand("expect field", "expect field <path> <Component>.<field> <json>",
-        [](ArgReader& in) -> Action {
-            std::string path = in.path("<path>");
-            Member m = in.member("<Component>.<field>");
-            const engine::ComponentInfo* type = &componentType(in, m.component);
-            const engine::FieldInfo* field = &componentField(in, *type, m.name);
-            engine::Json want = in.json("<json>");
-            return [path, m, type, field, want](Context& ctx) {
-                std::string what = m.component + "." + m.name + " = " + want.dump() + " on " + path;
-                engine::GameObject* o = ctx.object(path);
-                if (!o) return Outcome::expected(what, "no object there");
-                engine::Component* c = componentOf(*o, *type);
-                if (!c) return Outcome::expected(what, "no " + m.component + " on it");
-                engine::Json found = field->type->write(field->address(c));
-                if (!jsonMatches(want, found, kTolerance))
-                    return Outcome::expected(what, found.dump());
+                       [](ArgReader& in) -> Action {
+                           std::string path = in.path("<path>");
+                           Member m = in.member("<Component>.<field>");
+                           const engine::ComponentInfo* type = &componentType(in, m.component);
+                           const engine::FieldInfo* field = &componentField(in, *type, m.name);
+                           engine::Json want = in.json("<json>");
+                           return [path, m, type, field, want](Context& ctx) {
+                               std::string what =
+                                   m.component + "." + m.name + " = " + want.dump() + " on " + path;
+                               engine::GameObject* o = ctx.object(path);
+                               if (!o) return Outcome::expected(what, "no object there");
+                               engine::Component* c = componentOf(*o, *type);
+                               if (!c)
+                                   return Outcome::expected(what, "no " + m.component + " on it");
+                               engine::Json found = field->type->write(field->address(c));
+                               if (!jsonMatches(want, found, kTolerance))
+                                   return Outcome::expected(what, found.dump());
+                               return Outcome::pass();
+                           };
+                       });
+
+    addScenarioCommand(
+        "expect pref", "expect pref <key> <int | \"text\" | absent>", [](ArgReader& in) -> Action {
+            std::string key = in.word("<key>");
+            StoredValue want = readExpectedStored(in);
+            return [key, want](Context& ctx) {
+                StoredValue found = readStored(ctx.runtime().prefs(), key);
+                if (!(found == want))
+                    return Outcome::expected(
+                        "the stored key " + quote(key) + " = " + want.describe(), found.describe());
                 return Outcome::pass();
             };
         });
 
-    addScenarioCommand("expect pref", "expect pref <key> <int | \"text\" | absent>", [](ArgReader& in) -> Action {
-        std::string key = in.word("<key>");
-        StoredValue want = readExpectedStored(in);
-        return [key, want](Context& ctx) {
-            StoredValue found = readStored(ctx.runtime().prefs(), key);
-            if (!(found == want))
-                return Outcome::expected("the stored key " + quote(key) + " = " + want.describe(),
-                                         found.describe());
-            return Outcome::pass();
-        };
-    });
-
     addScenarioCommand("expect log", "expect log \"<exact line>\"",
-        [](ArgReader& in) { return expectLog(in, true); });
+                       [](ArgReader& in) { return expectLog(in, true); });
     addScenarioCommand("expect log-contains", "expect log-contains \"<fragment>\"",
-        [](ArgReader& in) { return expectLog(in, false); });
+                       [](ArgReader& in) { return expectLog(in, false); });
 
-    addScenarioCommand("expect no-log", "expect no-log \"<fragment>\"", [](ArgReader& in) -> Action {
-        std::string text = in.word("\"<fragment>\"");
-        return [text](Context& ctx) {
-            for (auto& r : ctx.log())
-                if (r.text.find(text) != std::string::npos)
-                    return Outcome::expected(
-                        "no log line containing " + quote(text) + " " + where(ctx), quote(r.text));
-            return Outcome::pass();
-        };
-    });
+    addScenarioCommand("expect no-log", "expect no-log \"<fragment>\"",
+                       [](ArgReader& in) -> Action {
+                           std::string text = in.word("\"<fragment>\"");
+                           return [text](Context& ctx) {
+                               for (auto& r : ctx.log())
+                                   if (r.text.find(text) != std::string::npos)
+                                       return Outcome::expected("no log line containing " +
+                                                                    quote(text) + " " + where(ctx),
+                                                                quote(r.text));
+                               return Outcome::pass();
+                           };
+                       });
 
-    addScenarioCommand("expect log-count", "expect log-count \"<fragment>\" <N>", [](ArgReader& in) -> Action {
-        std::string text = in.word("\"<fragment>\"");
-        long long want = in.integer("<N>", 0);
-        return [text, want](Context& ctx) {
-            long long n = 0;
-            for (auto& r : ctx.log())
-                if (r.text.find(text) != std::string::npos) ++n;
-            if (n != want)
-                return Outcome::expected(std::to_string(want) + " log lines containing " +
-                                             quote(text) + " " + where(ctx),
-                                         std::to_string(n));
-            return Outcome::pass();
-        };
-    });
+    addScenarioCommand(
+        "expect log-count", "expect log-count \"<fragment>\" <N>", [](ArgReader& in) -> Action {
+            std::string text = in.word("\"<fragment>\"");
+            long long want = in.integer("<N>", 0);
+            return [text, want](Context& ctx) {
+                long long n = 0;
+                for (auto& r : ctx.log())
+                    if (r.text.find(text) != std::string::npos) ++n;
+                if (n != want)
+                    return Outcome::expected(std::to_string(want) + " log lines containing " +
+                                                 quote(text) + " " + where(ctx),
+                                             std::to_string(n));
+                return Outcome::pass();
+            };
+        });
 
     addScenarioCommand("mark", "mark", [](ArgReader&) -> Action {
         return [](Context& ctx) {
@@ -252,16 +259,17 @@ void registerExpectCommands() {
         };
     });
 
-    addScenarioCommand("expect scene", "expect scene \"<active scene name>\"", [](ArgReader& in) -> Action {
-        std::string want = in.word("\"<active scene name>\"");
-        return [want](Context& ctx) {
-            std::string found = ctx.runtime().scenes().activeSceneName();
-            if (found != want)
-                return Outcome::expected("the active scene " + quote(want),
-                                         found.empty() ? "no scene loaded" : quote(found));
-            return Outcome::pass();
-        };
-    });
+    addScenarioCommand(
+        "expect scene", "expect scene \"<active scene name>\"", [](ArgReader& in) -> Action {
+            std::string want = in.word("\"<active scene name>\"");
+            return [want](Context& ctx) {
+                std::string found = ctx.runtime().scenes().activeSceneName();
+                if (found != want)
+                    return Outcome::expected("the active scene " + quote(want),
+                                             found.empty() ? "no scene loaded" : quote(found));
+                return Outcome::pass();
+            };
+        });
 }
 
 } // namespace scenario::detail

@@ -39,33 +39,35 @@ void registerInputCommands() {
 
     // One movement per frame, the begin with the first and the release in the frame after the
     // last, so "N frames" is also the number of movements the receiver sees.
-    addScenarioCommand("drag", "drag <path> <x0> <y0> <x1> <y1> [frames]", [](ArgReader& in) -> Action {
-        std::string path = in.path("<path>");
-        auto coord = [&](const char* what) {
-            return static_cast<float>(in.number(what, -kScreenLimit, kScreenLimit));
-        };
-        engine::Vector2 from{coord("<x0>"), coord("<y0>")};
-        engine::Vector2 to{coord("<x1>"), coord("<y1>")};
-        long frames = in.more() ? static_cast<long>(in.integer("[frames]", 1, 100000)) : 10;
-        return [path, from, to, frames](Context& ctx) {
-            engine::GameObject* o = ctx.object(path);
-            if (!o) return noObject(path);
-            if (!engine::Input::dragReceiver(*o))
-                return Outcome::fail("nothing on " + path +
-                                     " takes drags (no active, enabled drag handler on it or above "
-                                     "it) " +
-                                     inactiveReason(*o));
-            engine::Input::beginDrag(*o, from);
-            for (long k = 1; k <= frames; ++k) {
-                float t = static_cast<float>(k) / static_cast<float>(frames);
-                engine::Input::drag(from + (to - from) * t);
+    addScenarioCommand(
+        "drag", "drag <path> <x0> <y0> <x1> <y1> [frames]", [](ArgReader& in) -> Action {
+            std::string path = in.path("<path>");
+            auto coord = [&](const char* what) {
+                return static_cast<float>(in.number(what, -kScreenLimit, kScreenLimit));
+            };
+            engine::Vector2 from{coord("<x0>"), coord("<y0>")};
+            engine::Vector2 to{coord("<x1>"), coord("<y1>")};
+            long frames = in.more() ? static_cast<long>(in.integer("[frames]", 1, 100000)) : 10;
+            return [path, from, to, frames](Context& ctx) {
+                engine::GameObject* o = ctx.object(path);
+                if (!o) return noObject(path);
+                if (!engine::Input::dragReceiver(*o))
+                    return Outcome::fail(
+                        "nothing on " + path +
+                        " takes drags (no active, enabled drag handler on it or above "
+                        "it) " +
+                        inactiveReason(*o));
+                engine::Input::beginDrag(*o, from);
+                for (long k = 1; k <= frames; ++k) {
+                    float t = static_cast<float>(k) / static_cast<float>(frames);
+                    engine::Input::drag(from + (to - from) * t);
+                    ctx.runFrames(1);
+                }
+                engine::Input::endDrag(to);
                 ctx.runFrames(1);
-            }
-            engine::Input::endDrag(to);
-            ctx.runFrames(1);
-            return Outcome::pass();
-        };
-    });
+                return Outcome::pass();
+            };
+        });
 }
 
 } // namespace scenario::detail

@@ -119,28 +119,29 @@ void registerSetupCommands() {
         };
     });
 
-    addScenarioCommand("clock", "clock <ISO-8601 UTC time> [<local offset minutes>]", [](ArgReader& in) -> Action {
-        std::string text = in.word("<ISO-8601 UTC time>");
-        engine::WallClock::TimePoint when;
-        // The clock counts nanoseconds in 64 bits: years past 2262 do not fit (and parseUtc
-        // does not check), so the year is checked here first.
-        int year = 0;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), year);
-        bool yearFits = ec == std::errc() &&
-                        end == text.data() + std::min<std::size_t>(4, text.size()) &&
-                        year >= 1970 && year <= 2200;
-        if (!yearFits || !engine::WallClock::parseUtc(text, when))
-            in.fail("<ISO-8601 UTC time> must look like 2026-12-23T08:00:00Z (years 1970 to "
-                    "2200), found " +
-                    text);
-        std::optional<long long> offset;
-        if (in.more()) offset = in.integer("<local offset minutes>", -24 * 60, 24 * 60);
-        return [when, offset](Context& ctx) {
-            ctx.runtime().clock().setUtcNow(when);
-            if (offset) ctx.runtime().clock().setLocalOffset(std::chrono::minutes(*offset));
-            return Outcome::pass();
-        };
-    });
+    addScenarioCommand(
+        "clock", "clock <ISO-8601 UTC time> [<local offset minutes>]", [](ArgReader& in) -> Action {
+            std::string text = in.word("<ISO-8601 UTC time>");
+            engine::WallClock::TimePoint when;
+            // The clock counts nanoseconds in 64 bits: years past 2262 do not fit (and parseUtc
+            // does not check), so the year is checked here first.
+            int year = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), year);
+            bool yearFits = ec == std::errc() &&
+                            end == text.data() + std::min<std::size_t>(4, text.size()) &&
+                            year >= 1970 && year <= 2200;
+            if (!yearFits || !engine::WallClock::parseUtc(text, when))
+                in.fail("<ISO-8601 UTC time> must look like 2026-12-23T08:00:00Z (years 1970 to "
+                        "2200), found " +
+                        text);
+            std::optional<long long> offset;
+            if (in.more()) offset = in.integer("<local offset minutes>", -24 * 60, 24 * 60);
+            return [when, offset](Context& ctx) {
+                ctx.runtime().clock().setUtcNow(when);
+                if (offset) ctx.runtime().clock().setLocalOffset(std::chrono::minutes(*offset));
+                return Outcome::pass();
+            };
+        });
 
     addScenarioCommand("focus", "focus <true|false>", [](ArgReader& in) -> Action {
         bool focused = in.boolean("<true|false>");
