@@ -4,7 +4,7 @@
 //     crindle run [--trace] [--project FILE] [--step SECONDS] [--commands] [--check] FILE...
 #pragma once
 
-#include "platform/AppSettings.h"
+#include "app/AppSettings.h"
 
 #include <filesystem>
 #include <string>
@@ -14,7 +14,7 @@ namespace app {
 
 struct CommandLine {
     enum class Mode { Game, Run, Help } mode = Mode::Game;
-    platform::AppSettings settings;
+    AppSettings settings;
     /// --frames was given.
     bool framesGiven = false;
     /// `run`: the scenario files, and --commands (list the commands instead).

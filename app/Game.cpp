@@ -2,20 +2,21 @@
 
 #include "app/DemoScene.h"
 #include "app/Paths.h"
-#include "app/scenario/FrameTrace.h"
-#include "app/scenario/ProjectFiles.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/random/Random.h"
 #include "engine/runtime/HeadlessDriver.h"
 #include "engine/runtime/Runtime.h"
-#include "services/ServiceStartup.h"
+#include "engine/scenefile/ProjectFiles.h"
+#include "platform/sandbox/SandboxServices.h"
+#include "scenario/FrameTrace.h"
+#include "services/ServiceLayer.h"
 
 #include <random>
 
 namespace app {
 
-int runGame(const platform::AppSettings& settings) {
+int runGame(const AppSettings& settings) {
     std::optional<std::filesystem::path> projectFile = settings.project;
     if (!projectFile && !settings.demo) projectFile = findDefaultProject();
     engine::Runtime::Options options;
@@ -27,7 +28,9 @@ int runGame(const platform::AppSettings& settings) {
     std::filesystem::path remoteConfig = settings.remoteConfig.value_or(
         projectFile ? projectFile->parent_path() / "remote-config.json"
                     : std::filesystem::path("content/remote-config.json"));
-    installSandboxServices(runtime, remoteConfig, engine::dataDirectory(settings.dataDir));
+    services::startServiceLayer(runtime);
+    platform::installSandboxServices(runtime, remoteConfig,
+                                     engine::dataDirectory(settings.dataDir));
     if (!settings.headless)
         engine::Log::info("This build has no window front-end; running headless");
     // Each launch picks differently, as players expect; scenario runs keep the fixed seed.
@@ -35,12 +38,12 @@ int runGame(const platform::AppSettings& settings) {
 
     if (projectFile) {
         std::string error;
-        auto project = scenario::readProject(*projectFile, error);
+        auto project = engine::readProject(*projectFile, error);
         if (!project) {
             engine::Log::error(error);
             return 1;
         }
-        scenario::installProject(*project, runtime);
+        engine::installProject(*project, runtime);
         if (runtime.scenes().sceneCountInBuildSettings() == 0) {
             engine::Log::error(projectFile->string() + ": the project lists no scenes");
             return 1;

@@ -2,11 +2,11 @@
 // scene when there is no project), frames from the virtual clock.
 #pragma once
 
-#include "platform/AppSettings.h"
+#include "app/AppSettings.h"
 
 namespace app {
 
 /// Runs `settings.frames` frames; returns the process exit code.
-int runGame(const platform::AppSettings& settings);
+int runGame(const AppSettings& settings);
 
 } // namespace app

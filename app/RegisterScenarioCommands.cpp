@@ -1,11 +1,13 @@
 #include "app/RegisterScenarioCommands.h"
 
 #include "game/scenario/GameScenarioCommands.h"
-#include "services/ServiceScenarioCommands.h"
+#include "platform/sandbox/scenario/SandboxScenarioCommands.h"
+#include "services/scenario/ServiceScenarioCommands.h"
 
 void registerAllScenarioCommands() {
-    // Subsystems that steer their sandboxes from scenario files (ads, consent, remote values)
-    // add their register<Area>ScenarioCommands() calls here.
+    // The service layer's set-up before the sandboxes': its frame hook samples the clock that
+    // the sandboxes' answers read in their pump.
     registerServiceScenarioCommands();
+    registerSandboxScenarioCommands();
     registerGameScenarioCommands();
 }

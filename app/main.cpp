@@ -4,10 +4,10 @@
 #include "app/Paths.h"
 #include "app/RegisterScenarioCommands.h"
 #include "app/RegisterTypes.h"
-#include "app/scenario/Commands.h"
-#include "app/scenario/FrameTrace.h"
-#include "app/scenario/Runner.h"
 #include "engine/registry/Registry.h"
+#include "scenario/Commands.h"
+#include "scenario/FrameTrace.h"
+#include "scenario/Runner.h"
 
 #include <iostream>
 #include <string>
@@ -22,8 +22,6 @@ int main(int argc, char** argv) {
         std::cout << app::usageText();
         return 0;
     }
-    // Other subsystems read the settings from here; nothing else runs yet.
-    platform::appSettings() = cl.settings;
     // Types and commands before any file is read: files are checked against them.
     registerAllTypes(engine::Registry::global());
     registerAllScenarioCommands();

@@ -1,7 +1,7 @@
 #include "game/scenario/GameScenarioCommands.h"
 
-#include "app/scenario/Commands.h"
 #include "game/Constant.h"
+#include "scenario/Commands.h"
 
 #include <functional>
 #include <string>

@@ -14,13 +14,13 @@
 
 #include "platform/MainThreadQueue.h"
 #include "platform/Services.h"
-#include "platform/ads/SandboxAdNetwork.h"
-#include "platform/analytics/SandboxAnalytics.h"
-#include "platform/bridge/SandboxNativeBridge.h"
-#include "platform/consent/SandboxConsent.h"
-#include "platform/remoteconfig/SandboxRemoteConfig.h"
-#include "platform/review/SandboxReviewPrompt.h"
 #include "platform/sandbox/AnswerScheduler.h"
+#include "platform/sandbox/ads/SandboxAdNetwork.h"
+#include "platform/sandbox/analytics/SandboxAnalytics.h"
+#include "platform/sandbox/bridge/SandboxNativeBridge.h"
+#include "platform/sandbox/consent/SandboxConsent.h"
+#include "platform/sandbox/remoteconfig/SandboxRemoteConfig.h"
+#include "platform/sandbox/review/SandboxReviewPrompt.h"
 
 #include <filesystem>
 #include <memory>

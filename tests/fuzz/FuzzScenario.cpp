@@ -1,8 +1,8 @@
 // Fuzz target: any bytes as a scenario file. Checking must accept it or refuse it with one
 // message "<file>:<line>: ..." naming a line of the text, and never fault.
-#include "app/scenario/Parser.h"
 #include "engine/log/Log.h"
-#include "tests/app/scenario/Lab.h"
+#include "scenario/Parser.h"
+#include "tests/scenario/Lab.h"
 
 #include <cstddef>
 #include <cstdint>

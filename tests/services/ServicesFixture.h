@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/registry/Registry.h"
 #include "engine/runtime/HeadlessDriver.h"
+#include "platform/sandbox/SandboxServices.h"
 #include "platform/sandbox/Sandboxes.h"
 #include "services/CSBanners.h"
 #include "services/CSGooglePlayReviewManager.h"
@@ -13,7 +14,7 @@
 #include "services/CSRewardedInterestitial.h"
 #include "services/CSRewardedVideo.h"
 #include "services/CSUtility.h"
-#include "services/ServiceStartup.h"
+#include "services/ServiceLayer.h"
 #include "services/ServiceTypes.h"
 #include "tests/platform/TestSupport.h"
 
@@ -42,7 +43,9 @@ protected:
         registerServiceTypes(engine::Registry::global());
         rt = std::make_unique<engine::Runtime>();
         rt->clock().setUtcNow(utc("2026-12-23T08:00:00Z"));
-        sb = &installSandboxServices(*rt, data.path() / "no-remote-document.json", data.path());
+        services::startServiceLayer(*rt);
+        sb = &platform::installSandboxServices(*rt, data.path() / "no-remote-document.json",
+                                               data.path());
         driver = std::make_unique<engine::HeadlessDriver>(*rt);
         rt->scenes().addScene({"MainMenu", [](engine::Scene&) { return true; }});
     }

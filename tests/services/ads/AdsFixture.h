@@ -6,6 +6,7 @@
 #include "engine/log/Log.h"
 #include "engine/registry/Registry.h"
 #include "engine/runtime/HeadlessDriver.h"
+#include "platform/sandbox/SandboxServices.h"
 #include "platform/sandbox/Sandboxes.h"
 #include "services/CSBanners.h"
 #include "services/CSFirebase.h"
@@ -15,7 +16,6 @@
 #include "services/CSRewardedVideo.h"
 #include "services/CSUtility.h"
 #include "services/MainThread.h"
-#include "services/ServiceStartup.h"
 #include "services/ServiceTypes.h"
 #include "tests/services/ServicesFixture.h"
 

@@ -1,0 +1,269 @@
+// An ad on screen: show() lays out the whole sequence of events at once, on the virtual clock,
+// so a long frame step still delivers them in their order and at their times.
+#include "platform/sandbox/ads/detail/SandboxFullScreenAd.h"
+
+#include "engine/log/Log.h"
+
+#include <algorithm>
+
+namespace platform::detail {
+
+std::string describeAd(AdFormat format, const std::string& unitId) {
+    const char* name = "ad";
+    switch (format) {
+    case AdFormat::Banner:
+        name = "banner";
+        break;
+    case AdFormat::Interstitial:
+        name = "interstitial";
+        break;
+    case AdFormat::Rewarded:
+        name = "rewarded ad";
+        break;
+    case AdFormat::RewardedInterstitial:
+        name = "rewarded interstitial";
+        break;
+    case AdFormat::AppOpen:
+        name = "app-open ad";
+        break;
+    }
+    return std::string(name) + " '" + unitId + "'";
+}
+
+FullScreenLogic::FullScreenLogic(std::weak_ptr<AdNetworkCore> core, AdFormat format,
+                                 std::string unitId, Reward reward)
+    : core_(std::move(core)), format_(format), unitId_(std::move(unitId)),
+      reward_(std::move(reward)) {}
+
+FullScreenLogic::~FullScreenLogic() {
+    // Nothing can be delivering now: a delivery holds a reference to the ad.
+    if (auto core = core_.lock()) {
+        core->scheduler.cancel(this);
+        if (onScreen_) core->changeOnScreen(-1);
+    }
+}
+
+bool FullScreenLogic::canShow() const {
+    if (destroyed_.load()) return false;
+    {
+        std::lock_guard lock(mutex_);
+        if (shown_) return false;
+    }
+    auto core = core_.lock();
+    return core && core->settingsFor(format_).readyToShow;
+}
+
+void FullScreenLogic::setEvents(FullScreenAdEvents events) {
+    // The replaced handlers are released outside the lock: their captures may call back in.
+    {
+        std::lock_guard lock(mutex_);
+        if (!destroyed_.load()) std::swap(events_, events);
+    }
+}
+
+void FullScreenLogic::clearEvents() {
+    FullScreenAdEvents old;
+    {
+        std::lock_guard lock(mutex_);
+        old = std::move(events_);
+        events_ = {};
+    }
+}
+
+void FullScreenLogic::destroy() {
+    if (destroyed_.exchange(true)) return;
+    auto core = core_.lock();
+    if (core) {
+        core->scheduler.cancel(this);
+        // A handler of this ad may be running on the worker: let it finish before the caller
+        // frees what the handlers point at.
+        core->scheduler.waitWhileDelivering(this);
+    }
+    leaveScreen();
+    FullScreenAdEvents oldEvents;
+    RewardHandler oldReward;
+    {
+        std::lock_guard lock(mutex_);
+        oldEvents = std::move(events_);
+        oldReward = std::move(onReward_);
+        events_ = {};
+        onReward_ = {};
+    }
+    engine::Log::trace("ad network: " + describeAd(format_, unitId_) + " destroyed");
+}
+
+void FullScreenLogic::leaveScreen() {
+    bool was;
+    {
+        std::lock_guard lock(mutex_);
+        was = onScreen_;
+        onScreen_ = false;
+    }
+    if (was)
+        if (auto core = core_.lock()) core->changeOnScreen(-1);
+}
+
+void FullScreenLogic::post(double at, const char* event, Fire fire, AdError error, AdValue value) {
+    auto core = core_.lock();
+    if (!core) return;
+    std::string what = describeAd(format_, unitId_) + " " + event;
+    std::weak_ptr<FullScreenLogic> weak = self_;
+    core->scheduler.scheduleAt(
+        at, "ads", what,
+        [weak, what, fire, error = std::move(error), value = std::move(value)] {
+            auto ad = weak.lock();
+            if (!ad || ad->destroyed_.load()) {
+                engine::Log::trace("ad network: dropped '" + what + "': the ad was destroyed");
+                return;
+            }
+            fire(*ad, error, value);
+        },
+        this);
+}
+
+void FullScreenLogic::show(RewardHandler onReward, bool rewarded) {
+    auto core = core_.lock();
+    std::string name = describeAd(format_, unitId_);
+    if (!core) {
+        engine::Log::error("ad network: show() on " + name +
+                           ", which outlived the sandboxes; release ads before the sandboxes");
+        return;
+    }
+    if (destroyed_.load()) {
+        engine::Log::error("ad network: show() on " + name +
+                           ", which was destroyed; load a new ad and show that one");
+        return;
+    }
+    AdFormatSettings s = core->settingsFor(format_);
+    double now = core->scheduler.now();
+    core->record(AdShowRecord{format_, unitId_, now});
+    double opened = now + std::max(0.0, s.showLatency);
+
+    bool again;
+    {
+        std::lock_guard lock(mutex_);
+        again = shown_;
+        if (!again) {
+            shown_ = true;
+            onReward_ = std::move(onReward);
+        }
+    }
+    if (again) {
+        post(opened, "failed to show", fireFailedToShow,
+             {AdErrorCode::AlreadyShown, "The ad has already been shown."});
+        return;
+    }
+    if (!s.readyToShow) {
+        post(opened, "failed to show", fireFailedToShow,
+             {AdErrorCode::NotReady, "The ad is not ready to be shown."});
+        return;
+    }
+    if (s.showError) {
+        post(opened, "failed to show", fireFailedToShow, *s.showError);
+        return;
+    }
+
+    const AdEventFaults& f = s.faults;
+    bool watched = s.viewer == Viewer::WatchesToEnd;
+    double closed = opened + std::max(0.0, watched ? s.watchSeconds : s.skipAfterSeconds);
+    bool earns = rewarded && watched;
+    // Events at the same time arrive in the order they are posted here.
+    auto postClosed = [&](double at) {
+        post(at, "closed", fireClosed);
+        if (f.closedTwice) post(at, "closed (again)", fireClosed);
+    };
+    auto postReward = [&] {
+        post(closed, "reward earned", fireReward);
+        if (f.rewardTwice) post(closed, "reward earned (again)", fireReward);
+    };
+    if (f.closedBeforeOpened) postClosed(opened);
+    post(opened, "opened", fireOpened);
+    if (f.openedTwice) post(opened, "opened (again)", fireOpened);
+    post(opened, "impression", fireImpression);
+    if (s.paid) {
+        post(opened, "paid", firePaid, {}, s.paidValue);
+        if (f.paidTwice) post(opened, "paid (again)", firePaid, {}, s.paidValue);
+    }
+    if (s.clicks)
+        post(std::min(opened + std::max(0.0, s.clickAfterSeconds), closed), "clicked", fireClicked);
+    if (earns && !f.rewardAfterClosed) postReward();
+    if (!f.closedBeforeOpened) postClosed(closed);
+    // The ad still leaves the screen at its real end, whatever order its events came in.
+    if (f.closedBeforeOpened) post(closed, "left the screen", fireLeftScreen);
+    if (earns && f.rewardAfterClosed) postReward();
+}
+
+void FullScreenLogic::fireLeftScreen(FullScreenLogic& ad, const AdError&, const AdValue&) {
+    ad.leaveScreen();
+}
+
+void FullScreenLogic::fireOpened(FullScreenLogic& ad, const AdError&, const AdValue&) {
+    std::function<void()> handler;
+    bool enters;
+    {
+        std::lock_guard lock(ad.mutex_);
+        handler = ad.events_.onOpened;
+        enters = !ad.onScreen_;
+        ad.onScreen_ = true;
+    }
+    if (enters)
+        if (auto core = ad.core_.lock()) core->changeOnScreen(+1);
+    if (handler) handler();
+}
+
+void FullScreenLogic::fireClosed(FullScreenLogic& ad, const AdError&, const AdValue&) {
+    std::function<void()> handler;
+    {
+        std::lock_guard lock(ad.mutex_);
+        handler = ad.events_.onClosed;
+    }
+    ad.leaveScreen();
+    if (handler) handler();
+}
+
+void FullScreenLogic::fireFailedToShow(FullScreenLogic& ad, const AdError& error, const AdValue&) {
+    std::function<void(const AdError&)> handler;
+    {
+        std::lock_guard lock(ad.mutex_);
+        handler = ad.events_.onFailedToShow;
+    }
+    if (handler) handler(error);
+}
+
+void FullScreenLogic::fireImpression(FullScreenLogic& ad, const AdError&, const AdValue&) {
+    std::function<void()> handler;
+    {
+        std::lock_guard lock(ad.mutex_);
+        handler = ad.events_.onImpression;
+    }
+    if (handler) handler();
+}
+
+void FullScreenLogic::fireClicked(FullScreenLogic& ad, const AdError&, const AdValue&) {
+    std::function<void()> handler;
+    {
+        std::lock_guard lock(ad.mutex_);
+        handler = ad.events_.onClicked;
+    }
+    if (handler) handler();
+}
+
+void FullScreenLogic::firePaid(FullScreenLogic& ad, const AdError&, const AdValue& value) {
+    PaidHandler handler;
+    {
+        std::lock_guard lock(ad.mutex_);
+        handler = ad.events_.onPaid;
+    }
+    if (handler) handler(value);
+}
+
+void FullScreenLogic::fireReward(FullScreenLogic& ad, const AdError&, const AdValue&) {
+    RewardHandler handler;
+    {
+        std::lock_guard lock(ad.mutex_);
+        handler = ad.onReward_;
+    }
+    if (handler) handler(ad.reward_);
+}
+
+} // namespace platform::detail
