@@ -33,9 +33,14 @@ int main(int argc, char** argv) {
                 std::cout << c.usage << "\n";
             if (cl.files.empty()) return 0;
         }
+        std::string error;
+        auto files = scenario::scenarioFiles(cl.files, error);
+        if (!files) {
+            std::cerr << error << "\n";
+            return scenario::kRefused;
+        }
         if (cl.checkOnly) {
-            for (auto& file : cl.files) {
-                std::string error;
+            for (auto& file : *files) {
                 if (!scenario::readScript(file, error)) {
                     std::cerr << error << "\n";
                     return scenario::kRefused;
@@ -48,7 +53,7 @@ int main(int argc, char** argv) {
         options.project = cl.settings.project ? cl.settings.project : app::findDefaultProject();
         options.step = cl.settings.step;
         options.trace = cl.settings.trace;
-        return scenario::runScenarioFiles(cl.files, options, std::cout, std::cerr);
+        return scenario::runScenarioFiles(*files, options, std::cout, std::cerr);
     }
     return app::runGame(cl.settings);
 }

@@ -1,8 +1,11 @@
 #include "scenario/Parser.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 namespace scenario {
 
@@ -83,13 +86,30 @@ std::optional<Script> parseScript(std::string_view text, const std::filesystem::
         if (!action) return refuse(command->name + ": the command made no action");
         script.steps.push_back({number, std::string(line), std::move(action)});
     }
+    // A file that runs nothing would pass without checking anything.
+    if (script.steps.empty()) {
+        error = file.string() + ": no command in the file (only blank lines and comments)";
+        return std::nullopt;
+    }
     return script;
 }
 
 std::optional<Script> readScript(const std::filesystem::path& file, std::string& error) {
+    std::error_code ec;
+    auto status = std::filesystem::status(file, ec);
+    if (!std::filesystem::exists(status)) {
+        error = file.string() + ": cannot read the scenario file: no such file";
+        return std::nullopt;
+    }
+    if (std::filesystem::is_directory(status)) {
+        error = file.string() + ": cannot read the scenario file: it is a folder";
+        return std::nullopt;
+    }
+    errno = 0;
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        error = file.string() + ": cannot read the scenario file";
+        error = file.string() + ": cannot read the scenario file" +
+                (errno ? std::string(": ") + std::strerror(errno) : std::string());
         return std::nullopt;
     }
     std::stringstream buffer;

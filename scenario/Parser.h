@@ -24,10 +24,12 @@ struct Script {
     ScriptNeeds needs;
 };
 
-/// The checked script, or nothing with `error` set to "<file>:<line>: <message>".
+/// The checked script, or nothing with `error` set to "<file>:<line>: <message>" (or
+/// "<file>: no command in the file" when it has no command at all).
 std::optional<Script> parseScript(std::string_view text, const std::filesystem::path& file,
                                   std::string& error);
-/// The same for a file on disk ("<file>: cannot read ..." when it cannot be read).
+/// The same for a file on disk ("<file>: cannot read the scenario file: <why>" when it cannot
+/// be read).
 std::optional<Script> readScript(const std::filesystem::path& file, std::string& error);
 
 } // namespace scenario

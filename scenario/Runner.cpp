@@ -3,9 +3,11 @@
 #include "scenario/Context.h"
 #include "scenario/FrameTrace.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <ostream>
+#include <system_error>
 
 namespace scenario {
 
@@ -38,10 +40,46 @@ Outcome runScript(const Script& script, const RunOptions& options) {
     return Outcome::pass();
 }
 
-int runScenarioFiles(const std::vector<std::filesystem::path>& files, const RunOptions& options,
+std::optional<std::vector<std::filesystem::path>>
+scenarioFiles(const std::vector<std::filesystem::path>& paths, std::string& error) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    for (const fs::path& path : paths) {
+        std::error_code ec;
+        if (!fs::is_directory(path, ec)) {
+            // Files as given, whatever their name; readScript says why one cannot be read.
+            files.push_back(path);
+            continue;
+        }
+        std::vector<fs::path> found;
+        fs::recursive_directory_iterator it(path, ec), end;
+        for (; !ec && it != end; it.increment(ec))
+            if (it->path().extension() == ".scenario" && it->is_regular_file(ec))
+                found.push_back(it->path());
+        if (ec) {
+            error = path.string() + ": cannot read the folder: " + ec.message();
+            return std::nullopt;
+        }
+        if (found.empty()) {
+            error = path.string() + ": no scenario files (*.scenario) in this folder";
+            return std::nullopt;
+        }
+        std::sort(found.begin(), found.end());
+        files.insert(files.end(), found.begin(), found.end());
+    }
+    return files;
+}
+
+int runScenarioFiles(const std::vector<std::filesystem::path>& paths, const RunOptions& options,
                      std::ostream& out, std::ostream& err) {
+    std::string listError;
+    auto files = scenarioFiles(paths, listError);
+    if (!files) {
+        err << listError << "\n";
+        return kRefused;
+    }
     std::vector<Script> scripts;
-    for (auto& file : files) {
+    for (auto& file : *files) {
         std::string error;
         auto script = readScript(file, error);
         if (!script) {

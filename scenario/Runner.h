@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace scenario {
@@ -18,9 +20,15 @@ enum ExitCode { kPassed = 0, kFailed = 1, kRefused = 2 };
 /// "<file>:<line>: <message>".
 Outcome runScript(const Script& script, const RunOptions& options);
 
+/// The scenario files that `paths` name: a file as given, a folder as every "*.scenario" file
+/// under it, in name order. Nothing, with `error` set, when a path does not exist or a folder
+/// holds no scenario file (a run that runs nothing must not pass).
+std::optional<std::vector<std::filesystem::path>>
+scenarioFiles(const std::vector<std::filesystem::path>& paths, std::string& error);
+
 /// Checks every file first (a refused file stops everything with kRefused before anything
 /// runs), then runs them in order: "PASS <file>" on `out` for each that passes, the first
-/// failure on `err` and kFailed.
+/// failure on `err` and kFailed. Folders run every scenario file under them (scenarioFiles).
 int runScenarioFiles(const std::vector<std::filesystem::path>& files, const RunOptions& options,
                      std::ostream& out, std::ostream& err);
 

@@ -116,3 +116,62 @@ TEST(Crindle, RunExitCodesNameFileAndLine) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Crindle, RunAFolderRunsEveryScenarioFileUnderIt) {
+    fs::path dir = scratch();
+    fs::path suite = dir / "suite";
+    fs::create_directories(suite / "deeper");
+    fs::path first = write(suite / "a.scenario", "pref set coins 1\nexpect pref coins 1\n");
+    fs::path second = write(suite / "deeper" / "b.scenario", "expect pref coins absent\n");
+    write(suite / "notes.txt", "not a scenario\n");
+
+    Result r = crindle({"run", suite.string()}, dir);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "PASS " + first.string() + "\nPASS " + second.string() + "\n");
+
+    // A failing file in the folder fails the run, naming the file and line.
+    write(suite / "deeper" / "c.scenario", "expect pref coins 2\n");
+    Result failed = crindle({"run", suite.string()}, dir);
+    EXPECT_EQ(failed.code, 1);
+    EXPECT_THAT(failed.err, HasSubstr((suite / "deeper" / "c.scenario").string() +
+                                      ":1: expected the stored key \"coins\" = 2, found absent"));
+}
+
+struct Refusal {
+    const char* name;
+    const char* path;    // under the test's folder
+    const char* content; // written there as a file, unless null
+    const char* message; // after the path
+};
+
+class CrindleRunRefuses : public ::testing::TestWithParam<Refusal> {};
+
+// Nothing that runs nothing may pass: each is refused (exit code 2) before anything runs,
+// with the path and the reason.
+TEST_P(CrindleRunRefuses, WhatItCannotRun) {
+    fs::path dir = scratch();
+    fs::create_directories(dir / "empty-folder");
+    fs::path path = dir / GetParam().path;
+    if (GetParam().content) write(path, GetParam().content);
+    for (const char* mode : {"--check", "--trace"}) {
+        Result r = crindle({"run", mode, path.string()}, dir);
+        EXPECT_EQ(r.code, 2) << mode;
+        EXPECT_EQ(r.out, "") << mode;
+        EXPECT_THAT(r.err, HasSubstr(path.string() + GetParam().message)) << mode;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CrindleRunRefuses,
+    ::testing::Values(Refusal{"MissingFile", "nowhere.scenario", nullptr,
+                              ": cannot read the scenario file: no such file"},
+                      Refusal{"EmptyFile", "empty.scenario", "", ": no command in the file"},
+                      Refusal{"OnlyComments", "comments.scenario",
+                              "# nothing here\n\n   # nor here\n", ": no command in the file"},
+                      Refusal{"FolderWithoutScenarios", "empty-folder", nullptr,
+                              ": no scenario files (*.scenario) in this folder"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+} // namespace
