@@ -4,7 +4,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/registry/Registry.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -13,6 +15,8 @@ void registerEngineTypes(Registry& registry) {
     CRINDLE_COMPONENT(registry, Image);
     CRINDLE_COMPONENT(registry, Text);
     CRINDLE_COMPONENT(registry, Button);
+    CRINDLE_COMPONENT(registry, RectTransform);
+    CRINDLE_COMPONENT(registry, CanvasGroup);
     CRINDLE_COMPONENT(registry, Animation);
     CRINDLE_COMPONENT(registry, AudioSource);
 }

@@ -5,7 +5,8 @@ namespace engine {
 
 class Registry;
 
-/// Registers "Image", "Text", "Button", "Animation" and "AudioSource".
+/// Registers "Image", "Text", "Button", "RectTransform", "CanvasGroup", "Animation" and
+/// "AudioSource".
 void registerEngineTypes(Registry& registry);
 
 } // namespace engine

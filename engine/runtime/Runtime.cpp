@@ -75,8 +75,10 @@ void Runtime::frame(double realDelta) {
     runHooks(FramePhase::Input);
     // 6. update. Members that join during the pass wait for the next one.
     updates_.run([](Component* c) { c->update(); });
-    // 7. Timed routines that are due.
+    // 7. Timed routines that are due, then the per-frame steppers (the platform's tweens), so
+    //    lateUpdate sees this frame's animated values.
     routines_.tick();
+    runHooks(FramePhase::Animate);
     // 8. lateUpdate.
     lateUpdates_.run([](Component* c) { c->lateUpdate(); });
     // 9. Drawing (front-end only).

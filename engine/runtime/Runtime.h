@@ -29,6 +29,7 @@ enum class FramePhase {
     Begin,   // after the clocks advanced, before anything else (sandbox services are pumped here)
     Physics, // after each fixed step's fixedUpdate pass
     Input,   // before update
+    Animate, // after the timed routines, before lateUpdate (per-frame steppers: tweens)
     Draw,    // after lateUpdate (front-end only)
     End,     // after the end-of-frame destructions
 };
