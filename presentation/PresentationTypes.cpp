@@ -1,9 +1,15 @@
 #include "presentation/PresentationTypes.h"
 
 #include "engine/registry/Registry.h"
+#include "platform/tween/TweenTypes.h"
+#include "presentation/InstallButtonAnimation.h"
+#include "presentation/RectTweener.h"
 #include "presentation/SoundFxManager.h"
 #include "presentation/SoundHandling.h"
 #include "presentation/SoundName.h"
+#include "presentation/TweenManager.h"
+#include "presentation/TweenManager3D.h"
+#include "presentation/continous_rotation.h"
 
 #include <string>
 #include <utility>
@@ -16,4 +22,18 @@ void registerPresentationTypes(engine::Registry& r) {
     r.enumeration<SoundName>("SoundName", std::move(sounds));
     CRINDLE_COMPONENT(r, SoundFxManager);
     CRINDLE_COMPONENT(r, SoundHandling);
+
+    // The presets' curves and rotation modes are the tweening library's.
+    platform::tween::registerTweenTypes(r);
+    using TweenLibraries::RectTweener;
+    r.enumeration<RectTweener::TweenType>("TweenType",
+                                          {{"Scale", RectTweener::TweenType::Scale},
+                                           {"Position", RectTweener::TweenType::Position},
+                                           {"Rotation", RectTweener::TweenType::Rotation}});
+    // Scene files write the bare class names.
+    r.add<RectTweener>("RectTweener");
+    r.add<Vantor::TweenManager>("TweenManager");
+    r.add<Vantor::TweenManager3D>("TweenManager3D");
+    CRINDLE_COMPONENT(r, InstallButtonAnimation);
+    CRINDLE_COMPONENT(r, continous_rotation);
 }

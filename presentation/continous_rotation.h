@@ -1,0 +1,12 @@
+// A steady spin about the object's own z axis at 50 degrees per second of game time (so it
+// stands still while the game is paused). The spelling is the scenes' own.
+#pragma once
+
+#include "engine/registry/Registry.h"
+
+class continous_rotation : public engine::Component {
+public:
+    void update() override;
+
+    static void reflect(engine::ComponentBuilder<continous_rotation>& t);
+};
