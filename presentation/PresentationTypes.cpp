@@ -2,6 +2,7 @@
 
 #include "engine/registry/Registry.h"
 #include "platform/tween/TweenTypes.h"
+#include "presentation/AutoTyping.h"
 #include "presentation/InstallButtonAnimation.h"
 #include "presentation/RectTweener.h"
 #include "presentation/SoundFxManager.h"
@@ -10,6 +11,7 @@
 #include "presentation/TweenManager.h"
 #include "presentation/TweenManager3D.h"
 #include "presentation/continous_rotation.h"
+#include "presentation/string_type.h"
 
 #include <string>
 #include <utility>
@@ -36,4 +38,6 @@ void registerPresentationTypes(engine::Registry& r) {
     r.add<Vantor::TweenManager3D>("TweenManager3D");
     CRINDLE_COMPONENT(r, InstallButtonAnimation);
     CRINDLE_COMPONENT(r, continous_rotation);
+    CRINDLE_COMPONENT(r, AutoTyping);
+    CRINDLE_COMPONENT(r, string_type);
 }
