@@ -4,6 +4,7 @@
 #include "engine/log/Log.h"
 #include "engine/registry/EngineTypes.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scenefile/SceneFile.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "presentation/AutoTyping.h"
@@ -147,6 +148,27 @@ TEST_F(TypeWorld, DeactivatingStopsWhereItWasAndStringTypeStartsOverCleared) {
     EXPECT_EQ(shown.text(), "abc");
     screen.setActive(true);
     EXPECT_EQ(shown.text(), "a");
+}
+
+TEST(Typewriters, BothLoadFromASceneWithTheirReferences) {
+    registerEngineTypes(Registry::global());
+    registerPresentationTypes(Registry::global());
+    Runtime rt;
+    std::string error;
+    auto file = SceneFile::parse(R"({"objects": [
+      {"name": "Board", "components": [{"type": "Text"}, {"type": "AudioSource"}]},
+      {"name": "Next", "active": true},
+      {"name": "Intro", "components": [{"type": "AutoTyping", "fields": {"typingtxt": "Hi",
+        "cointaintxt": "Board", "typingdelay": 1, "ok": "Next"}}]},
+      {"name": "Caption", "components": [{"type": "Text"}, {"type": "string_type", "fields": {
+        "text": "go", "wait": 1, "audio_source": "Board"}}]}
+    ]})",
+                                 "typewriters.json", error);
+    ASSERT_TRUE(file) << error;
+    ASSERT_TRUE(file->build(rt, error)) << error;
+    EXPECT_EQ(rt.findByPath("Board")->getComponent<Text>()->text(), "H");
+    EXPECT_FALSE(rt.findByPath("Next")->activeSelf());
+    EXPECT_EQ(rt.findByPath("Caption")->getComponent<Text>()->text(), "g");
 }
 
 TEST_F(TypeWorld, StringTypeWithoutATextElementSaysSo) {
