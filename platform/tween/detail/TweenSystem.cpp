@@ -106,7 +106,7 @@ TweenHandle TweenSystem::add(engine::Object& target, const engine::GameObject& o
     t.target.assign(&target);
     t.object = &object;
     t.property = property;
-    t.end = end;
+    t.to = end;
     t.duration = duration;
     t.perSecond = duration > 0 ? 1.0 / duration : 0.0;
     t.bornFrame = runtime_.time().frameCount;
@@ -157,37 +157,30 @@ void TweenSystem::begin(Tween& t) {
     switch (t.property) {
     case Property::LocalScale:
         t.from = static_cast<engine::Transform*>(target)->localScale();
-        t.to = t.end;
         break;
     case Property::LocalPosition:
         t.from = static_cast<engine::Transform*>(target)->localPosition();
-        t.to = t.end;
         break;
     case Property::LocalRotation: {
         auto* transform = static_cast<engine::Transform*>(target);
         t.base = transform->localRotation();
         t.from = transform->localEulerAngles();
         if (t.rotateMode == RotateMode::Shortest)
-            t.to = t.from + engine::Vector3{shortestTurn(t.from.x, t.end.x),
-                                            shortestTurn(t.from.y, t.end.y),
-                                            shortestTurn(t.from.z, t.end.z)};
-        else
-            t.to = t.end;
+            t.to = t.from + engine::Vector3{shortestTurn(t.from.x, t.to.x),
+                                            shortestTurn(t.from.y, t.to.y),
+                                            shortestTurn(t.from.z, t.to.z)};
         break;
     }
     case Property::Anchored: {
         engine::Vector2 p = static_cast<engine::RectTransform*>(target)->anchoredPosition();
         t.from = {p.x, p.y, 0};
-        t.to = t.end;
         break;
     }
     case Property::Anchored3D:
         t.from = static_cast<engine::RectTransform*>(target)->anchoredPosition3D();
-        t.to = t.end;
         break;
     case Property::Alpha:
         t.from = {static_cast<engine::CanvasGroup*>(target)->alpha(), 0, 0};
-        t.to = t.end;
         break;
     }
 }
@@ -275,10 +268,10 @@ void TweenSystem::step() {
             share = t.loopType == LoopType::Yoyo && t.loops % 2 == 0 ? 0.0f : 1.0f;
         } else if (d > 0) {
             const double passes = played * t.perSecond;
-            const double whole = std::floor(passes);
-            const float u = static_cast<float>(passes - whole);
-            const bool backwards =
-                t.loopType == LoopType::Yoyo && (static_cast<std::int64_t>(whole) & 1);
+            // Never negative, so truncation is the floor (and one instruction).
+            const auto whole = static_cast<std::int64_t>(passes);
+            const float u = static_cast<float>(passes - static_cast<double>(whole));
+            const bool backwards = t.loopType == LoopType::Yoyo && (whole & 1);
             share = evaluate(t.ease, backwards ? 1 - u : u);
         } else {
             // Without length an endless tween simply sits at its end.

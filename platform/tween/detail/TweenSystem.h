@@ -48,8 +48,16 @@ enum class Property : std::uint8_t {
 };
 
 struct Tween {
+    // Ordered for the per-frame pass, and packed: ten thousand of these are walked each frame.
     engine::detail::RefBase target; // the Transform, RectTransform or CanvasGroup moved
     const engine::GameObject* object = nullptr;
+    double elapsed = 0;   // since the tween was made, delay included
+    double perSecond = 0; // 1 / duration, or 0 without length
+    std::uint64_t bornFrame = 0;
+    float duration = 0;
+    float delay = 0;
+    int loops = 1; // kEndless or a count of at least 1
+    std::uint32_t slot = 0;
     Property property = Property::LocalScale;
     Ease ease = kDefaultEase;
     LoopType loopType = LoopType::Restart;
@@ -57,17 +65,11 @@ struct Tween {
     bool realTime = false;
     bool started = false;
     bool alive = true;
-    int loops = 1; // kEndless or a count of at least 1
-    float duration = 0;
-    double perSecond = 0; // 1 / duration, or 0 without length
-    float delay = 0;
-    double elapsed = 0; // since the tween was made, delay included
-    engine::Vector3 end;
-    // Read when the delay is over: start and (for rotations) the resolved end and start rotation.
+    // The start value is read when the delay is over; until then `to` holds the end as given,
+    // and then the end as reached (rotations the short way resolve it). `base` is the start
+    // rotation of the adding rotation modes.
     engine::Vector3 from, to;
     engine::Quaternion base;
-    std::uint64_t bornFrame = 0;
-    std::uint32_t slot = 0;
 };
 
 /// Kept beside the tweens, by slot, so the per-frame pass walks only the numbers.
