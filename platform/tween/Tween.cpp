@@ -66,7 +66,8 @@ namespace {
 TweenHandle make(engine::Component& target, Property property, engine::Vector3 end,
                  float duration) {
     const engine::GameObject& object = target.gameObject();
-    return TweenSystem::of(object.runtime()).add(target, object, property, end, duration);
+    TweenSystem* system = TweenSystem::of(object.runtime());
+    return system ? system->add(target, object, property, end, duration) : TweenHandle{};
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
+#include "engine/runtime/RunStatic.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -21,6 +22,8 @@ std::vector<std::unique_ptr<TweenSystem>>& systems() {
     return all;
 }
 std::uint64_t g_nextSerial = 1;
+// The runtime being torn down, if any; every new runtime starts with none.
+engine::RunStatic<const engine::Runtime*> g_closing{nullptr};
 
 engine::Vector3 lerp3(engine::Vector3 a, engine::Vector3 b, float s) {
     return a + (b - a) * s;
@@ -50,18 +53,22 @@ TweenSystem* TweenSystem::existing(engine::Runtime& runtime) {
     return nullptr;
 }
 
-TweenSystem& TweenSystem::of(engine::Runtime& runtime) {
-    if (TweenSystem* s = existing(runtime)) return *s;
+TweenSystem* TweenSystem::of(engine::Runtime& runtime) {
+    if (TweenSystem* s = existing(runtime)) return s;
+    // Objects going with their runtime may still ask for tweens (in onDisable, say); a system
+    // made then would outlive the runtime, so none is.
+    if (g_closing.get() == &runtime) return nullptr;
     systems().push_back(std::make_unique<TweenSystem>(runtime));
     TweenSystem& made = *systems().back();
     // Tweens die with the runtime, before its objects go: nothing completes at shutdown.
-    runtime.addShutdownHook([serial = made.serial_] {
+    runtime.addShutdownHook([serial = made.serial_, &runtime] {
+        g_closing = &runtime;
         auto& all = systems();
         all.erase(std::remove_if(all.begin(), all.end(),
                                  [serial](auto& s) { return s->serial_ == serial; }),
                   all.end());
     });
-    return made;
+    return &made;
 }
 
 TweenSystem* TweenSystem::find(std::uint64_t serial) {

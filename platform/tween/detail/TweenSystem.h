@@ -80,8 +80,8 @@ struct TweenActions {
 class TweenSystem {
 public:
     /// The tweens of `runtime`, made on first use and dropped (without completions) when the
-    /// runtime shuts down.
-    static TweenSystem& of(engine::Runtime& runtime);
+    /// runtime shuts down; null while it shuts down.
+    static TweenSystem* of(engine::Runtime& runtime);
     /// The system with this serial number, or null once its runtime is gone.
     static TweenSystem* find(std::uint64_t serial);
     /// The system of `runtime` if it has one.

@@ -250,20 +250,30 @@ TEST_F(TweenWorld, ADestroyedElementEndsItsTweensWithoutCallingAnything) {
     onPanel.setEase(Ease::InBack).stop(); // harmless on a gone tween
 }
 
-TEST(TweenRuntime, TweensDieWithTheirRuntimeWithoutCompleting) {
+// Starts a tween as it goes, as a component tidying up in onDisable might.
+struct TweenOnDisable : Component {
+    TweenHandle* made = nullptr;
+    void onDisable() override { *made = scaleTo(transform(), {0, 0, 0}, 1); }
+};
+
+TEST(TweenRuntime, TweensDieWithTheirRuntimeWithoutCompletingAndNoneStartsAsItGoes) {
     int completions = 0;
-    TweenHandle h;
+    TweenHandle h, late;
     {
         Runtime rt;
-        h = scaleTo(rt.createObject("A").transform(), {2, 2, 2}, 1).onComplete([&] {
-            ++completions;
-        });
+        GameObject& a = rt.createObject("A");
+        h = scaleTo(a.transform(), {2, 2, 2}, 1).onComplete([&] { ++completions; });
+        a.addComponent<TweenOnDisable>().made = &late;
         rt.frame(kFrame);
     }
     EXPECT_FALSE(h.isActive());
+    EXPECT_FALSE(late.isActive());
     Runtime next;
     EXPECT_EQ(runningTweens(), 0);
+    Transform& b = next.createObject("B").transform();
+    scaleTo(b, {2, 2, 2}, 0.25f).setEase(Ease::Linear);
     next.frame(kFrame);
+    EXPECT_EQ(b.localScale(), (Vector3{2, 2, 2}));
     EXPECT_EQ(completions, 0);
 }
 
