@@ -7,6 +7,9 @@
 //
 // A tween whose element is destroyed ends silently: no completion action runs for it.
 // While no tween runs, the library takes no part in the frame at all.
+//
+// Left out, as the game has no use for them: sequences of tweens, relative and from-value
+// tweens, speed-based durations, paths, incremental loops and per-tween time scales.
 #pragma once
 
 #include "engine/math/Vector.h"
