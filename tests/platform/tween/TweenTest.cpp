@@ -64,6 +64,41 @@ TEST_F(TweenWorld, EachPropertyRunsFromItsValueAtTheStartToTheEnd) {
     EXPECT_EQ(rect.anchoredPosition3D(), (Vector3{10, 10, 7}));
 }
 
+// Records the element's x in update and in lateUpdate.
+struct FrameProbe : Component {
+    std::vector<float> seen;
+    void update() override { seen.push_back(transform().localPosition().x); }
+    void lateUpdate() override { seen.push_back(transform().localPosition().x); }
+};
+
+// Starts a depth tween from its update when told to.
+struct UpdateStarter : Component {
+    bool go = false;
+    void update() override {
+        if (!go) return;
+        go = false;
+        moveTo(transform(), {0, 0, 8}, 1).setEase(Ease::Linear);
+    }
+};
+
+TEST_F(TweenWorld, TweensAdvanceAfterUpdateAndBeforeLateUpdateFromTheFrameAfterTheyWereMade) {
+    auto& probe = element.addComponent<FrameProbe>();
+    rt.frame(kFrame); // the probe's start
+    probe.seen.clear();
+    moveTo(transform, {4, 0, 0}, 1).setEase(Ease::Linear);
+    frames(2);
+    EXPECT_EQ(probe.seen, (std::vector<float>{0, 1, 1, 2}));
+
+    // Made in update: that frame's time passed before the tween existed.
+    auto& starter = rt.createObject("Starter").addComponent<UpdateStarter>();
+    frames(1);
+    starter.go = true;
+    frames(1);
+    EXPECT_EQ(starter.transform().localPosition().z, 0.0f);
+    frames(1);
+    EXPECT_EQ(starter.transform().localPosition().z, 2.0f);
+}
+
 TEST_F(TweenWorld, TheDefaultEaseIsOutQuad) {
     moveTo(transform, {4, 0, 0}, 1);
     frames(1);
