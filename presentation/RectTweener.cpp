@@ -11,8 +11,8 @@ namespace TweenLibraries {
 namespace tween = platform::tween;
 
 void RectTweener::onEnable() {
-    // A restart from the start values: whatever still runs on the element stops where it is.
-    tween::stopTweensOf(gameObject());
+    // A restart from the start values: whatever still moves the element stops where it is.
+    presentation::detail::stopLayoutTweens(*this);
     const float length = presentation::detail::presetDuration(*this, duration);
     engine::Transform& t = transform();
     tween::TweenHandle h;

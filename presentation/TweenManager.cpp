@@ -17,9 +17,11 @@ int loopsFor(bool endless) {
 } // namespace
 
 void TweenManager::onEnable() {
-    // Every earlier tween of the element stops where it is, the fade's included: a fade left
-    // running would fight the one started below.
-    tween::stopTweensOf(gameObject());
+    // Whatever still moves the element stops where it is, and so do this preset's own earlier
+    // tweens, its fade included: a fade left running would fight the one started below.
+    presentation::detail::stopLayoutTweens(*this);
+    const std::uint64_t id = presentation::detail::presetId(*this);
+    tween::stopTweensWithId(id);
     const float length = presentation::detail::presetDuration(*this, duration);
 
     if (isPosition) {
@@ -29,6 +31,7 @@ void TweenManager::onEnable() {
             rect->setAnchoredPosition({isX ? startX : now.x, isY ? startY : now.y});
             engine::Vector2 end{isX ? endX : now.x, isY ? endY : now.y};
             tween::anchorTo(*rect, end, length)
+                .setId(id)
                 .setEase(ease)
                 .setRealTime(true)
                 .setLoops(loopsFor(isLoopable))
@@ -45,6 +48,7 @@ void TweenManager::onEnable() {
         t.setLocalScale({startScale, startScale, startScale});
         // The scaling keeps the library's own ease, not `ease`.
         tween::scaleTo(t, {endScale, endScale, endScale}, length)
+            .setId(id)
             .setRealTime(true)
             .setDelay(delayDuration)
             .setLoops(loopsFor(isScaleLoop));
@@ -54,6 +58,7 @@ void TweenManager::onEnable() {
     if (auto* group = gameObject().getComponent<engine::CanvasGroup>(); isFade && group) {
         group->setAlpha(startFadeVal);
         tween::fadeTo(*group, endFadeVal, length)
+            .setId(id)
             .setDelay(fadeDelay)
             .setEase(ease)
             .setLoops(loopsFor(isLoop))

@@ -53,6 +53,11 @@ TweenHandle& TweenHandle::onComplete(std::function<void()> action) {
     return *this;
 }
 
+TweenHandle& TweenHandle::setId(std::uint64_t id) {
+    if (auto [s, t] = HandleAccess::resolve(*this); t) s->actionsOf(*t).id = id;
+    return *this;
+}
+
 bool TweenHandle::isActive() const {
     return HandleAccess::resolve(*this).second != nullptr;
 }
@@ -102,6 +107,16 @@ TweenHandle fadeTo(engine::CanvasGroup& target, float end, float duration) {
 int stopTweensOf(const engine::GameObject& object) {
     TweenSystem* system = TweenSystem::existing(object.runtime());
     return system ? system->stopAllOf(object) : 0;
+}
+
+int stopTweensOf(const engine::Component& part) {
+    TweenSystem* system = TweenSystem::existing(part.gameObject().runtime());
+    return system ? system->stopAllMoving(part) : 0;
+}
+
+int stopTweensWithId(std::uint64_t id) {
+    TweenSystem* system = id ? TweenSystem::ofCurrent() : nullptr;
+    return system ? system->stopAllWithId(id) : 0;
 }
 
 int runningTweens() {

@@ -20,6 +20,7 @@
 
 namespace engine {
 class CanvasGroup;
+class Component;
 class GameObject;
 class RectTransform;
 class Transform;
@@ -69,6 +70,9 @@ public:
     /// endless tween, a stopped one, or one whose element was destroyed.
     TweenHandle& onComplete(std::function<void()> action);
 
+    /// Tags the tween with its maker's id, for stopTweensWithId; 0 is no id.
+    TweenHandle& setId(std::uint64_t id);
+
     /// The tween is still running (or waiting out its delay).
     bool isActive() const;
     /// Stops the tween where it is, without completing it.
@@ -97,9 +101,14 @@ TweenHandle anchorTo3D(engine::RectTransform& target, engine::Vector3 end, float
 /// Group alpha to `end`.
 TweenHandle fadeTo(engine::CanvasGroup& target, float end, float duration);
 
-/// Stops every tween of the element on `object`, whichever of its parts it moves, without
-/// completing them. Returns how many were stopped.
+// Stopping leaves each value where it is and runs no completion action; each returns how many
+// tweens it stopped.
+/// Every tween of the element on `object`, whichever of its parts it moves.
 int stopTweensOf(const engine::GameObject& object);
+/// Every tween moving `part` (a Transform, RectTransform or CanvasGroup).
+int stopTweensOf(const engine::Component& part);
+/// Every tween tagged with `id` (0 stops nothing).
+int stopTweensWithId(std::uint64_t id);
 /// Tweens running (or waiting out their delay) in the current runtime.
 int runningTweens();
 

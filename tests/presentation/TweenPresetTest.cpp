@@ -130,6 +130,16 @@ TEST_F(PresetWorld, ReactivationStopsEveryEarlierTweenItsFadeIncludedAndStartsAg
     EXPECT_EQ(alpha("Toast"), 0.5f);
 }
 
+TEST_F(PresetWorld, APresetStopsWhatMovesTheLayoutButLeavesAnotherPresetsFadeAlone) {
+    build(R"([{"name": "Badge", "components": [{"type": "RectTransform"}, {"type": "CanvasGroup"},
+      {"type": "TweenManager", "fields": {"isPosition": false, "isFade": true}},
+      {"type": "RectTweener", "fields": {"endVector": [1, 1, 1]}}]}])");
+    frames(2);
+    EXPECT_EQ(alpha("Badge"), 0.5f);
+    EXPECT_EQ(at("Badge").transform().localScale(), (Vector3{0.5f, 0.5f, 0.5f}));
+    EXPECT_EQ(platform::tween::runningTweens(), 2);
+}
+
 TEST_F(PresetWorld, RectTweenerRestartsOnReactivationAndMovesTheAnchoredPositionWithDepth) {
     build(R"([{"name": "Card", "components": [{"type": "RectTransform"},
       {"type": "RectTweener", "fields": {"tweenType": "Position", "startVector": [0, -100, 5],

@@ -146,16 +146,28 @@ void TweenSystem::stop(Tween& tween) {
     if (!stepping_) sweep();
 }
 
-int TweenSystem::stopAllOf(const engine::GameObject& object) {
+template <class Match> int TweenSystem::stopWhere(Match match) {
     int stopped = 0;
     for (auto* list : {&tweens_, &pending_})
         for (Tween& t : *list)
-            if (t.alive && t.object == &object) {
+            if (t.alive && match(t)) {
                 retire(t);
                 ++stopped;
             }
     if (!stepping_) sweep();
     return stopped;
+}
+
+int TweenSystem::stopAllOf(const engine::GameObject& object) {
+    return stopWhere([&](const Tween& t) { return t.object == &object; });
+}
+
+int TweenSystem::stopAllMoving(const engine::Object& part) {
+    return stopWhere([&](const Tween& t) { return t.target.object() == &part; });
+}
+
+int TweenSystem::stopAllWithId(std::uint64_t id) {
+    return stopWhere([&](const Tween& t) { return actions_[t.slot].id == id; });
 }
 
 void TweenSystem::begin(Tween& t) {

@@ -75,6 +75,7 @@ struct Tween {
 /// Kept beside the tweens, by slot, so the per-frame pass walks only the numbers.
 struct TweenActions {
     std::function<void()> onStart, onComplete;
+    std::uint64_t id = 0; // the maker's tag, for stopTweensWithId
 };
 
 class TweenSystem {
@@ -105,6 +106,8 @@ public:
     TweenActions& actionsOf(const Tween& tween) { return actions_[tween.slot]; }
     void stop(Tween& tween);
     int stopAllOf(const engine::GameObject& object);
+    int stopAllMoving(const engine::Object& part);
+    int stopAllWithId(std::uint64_t id);
     int running() const { return running_; }
 
     /// One frame of every tween; the runtime's Animate step calls it.
@@ -121,6 +124,7 @@ private:
     void retire(Tween& tween);
     void begin(Tween& tween);
     void apply(Tween& tween, engine::Object* target, float share);
+    template <class Match> int stopWhere(Match match);
     void sweep();
     void updateHook();
 

@@ -259,6 +259,17 @@ TEST_F(TweenWorld, StoppingAnElementStopsEveryTweenOfItWhereItIsWithoutCompletin
     EXPECT_FALSE(kept.isActive());
     EXPECT_EQ(stopTweensOf(element), 0);
 
+    // By part: the element's scale only; by id: the tweens tagged with it.
+    TweenHandle scale = scaleTo(transform, {1, 1, 1}, 1);
+    TweenHandle fade = fadeTo(group, 1, 1).setId(7);
+    TweenHandle slide = anchorTo(rect, {0, 0}, 1).setId(7);
+    EXPECT_EQ(stopTweensWithId(0), 0);
+    EXPECT_EQ(stopTweensOf(transform), 1);
+    EXPECT_FALSE(scale.isActive());
+    EXPECT_TRUE(fade.isActive() && slide.isActive());
+    EXPECT_EQ(stopTweensWithId(7), 2);
+    EXPECT_EQ(runningTweens(), 0);
+
     // A single tween stops by its handle.
     TweenHandle h = scaleTo(transform, {1, 1, 1}, 1).onComplete(count);
     h.stop();
