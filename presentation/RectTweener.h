@@ -1,6 +1,6 @@
-// An interface element that scales, moves or turns by itself each time it becomes active: its
-// earlier tweens are stopped, the start value is put on it, and one tween on real time runs to
-// the end value (so it plays on while the game is paused).
+// An interface element that scales, moves or turns by itself each time it becomes active: the
+// tweens moving its layout rectangle are stopped, the start value is put on it, and one tween on
+// real time runs to the end value (so it plays on while the game is paused).
 #pragma once
 
 #include "engine/math/Vector.h"

@@ -1,6 +1,7 @@
 // An interface element that moves, scales and fades by itself each time it becomes active: three
 // independent groups, each switched on by its flag, sharing one duration, all on real time (so
-// they play on while the game is paused). Earlier tweens of the element are stopped first.
+// they play on while the game is paused). Whatever moves the element's layout rectangle, and
+// this preset's own earlier tweens (its fade included), are stopped first.
 #pragma once
 
 #include "engine/registry/Registry.h"
