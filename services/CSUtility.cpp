@@ -210,10 +210,10 @@ void CSUtility::onAdsSDKInitialized() {
             ShowBanner(banners->CurrentSimpleBannerSize, banners->CurrentSimpleBannerPosition,
                        false);
             banners->bannerCalledBeforeInit = false;
+            // Integrators hook the start-up banner here: without one, the callback stays quiet.
+            if (SDKInitSuccessCallback) SDKInitSuccessCallback();
         }
     }
-    // Runs once the client is ready, whether or not a start-up banner was requested.
-    if (SDKInitSuccessCallback) SDKInitSuccessCallback();
     if (auto* inter = CSInterestitials::Instance()) inter->loadInterestitials();
     if (auto* rewarded = CSRewardedVideo::Instance()) rewarded->loadRewardedVideoAds();
     if (EnableRewardedInterestitial) {

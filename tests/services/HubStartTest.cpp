@@ -238,14 +238,29 @@ TEST_F(HubStart, QualityControlOffMakesNoBridgeCall) {
     EXPECT_TRUE(sb->nativeBridge().calls().empty());
 }
 
-TEST_F(HubStart, InitialisationCompletesOnTheMainThreadOnce) {
-    CSUtility& hub = loadSplash();
+// The init callback belongs to the start-up banner: it runs, once and on the main thread, only
+// when initialisation serves a banner (switched on, or asked for before the client was ready).
+struct InitCallbackCase {
+    const char* name;
+    bool bannerOnInit;
+    bool bannerAskedEarly;
+    int runs;
+};
+
+class InitCallback : public ServicesFixture,
+                     public ::testing::WithParamInterface<InitCallbackCase> {};
+
+TEST_P(InitCallback, RunsOnlyWithTheStartUpBanner) {
+    const InitCallbackCase& c = GetParam();
+    CSUtility& hub = loadSplash([&](CSUtility& h) { h.EnableBannerOnInit = c.bannerOnInit; });
     std::thread::id ranOn;
     int runs = 0;
     hub.setSDKInitCallback([&] {
         ranOn = std::this_thread::get_id();
         ++runs;
     });
+    if (c.bannerAskedEarly)
+        hub.ShowBanner(platform::AdSize::standard(), platform::AdPosition::Top, false);
     hub.initCSUtility(platform::AdSize::standard(), platform::AdPosition::Top, true);
     hub.initCSUtility(platform::AdSize::standard(), platform::AdPosition::Top, true);
     runSeconds(2);
@@ -255,11 +270,21 @@ TEST_F(HubStart, InitialisationCompletesOnTheMainThreadOnce) {
     EXPECT_TRUE(hub.AdsSDKInitialized);
     EXPECT_EQ(sb->ads().initializeCalls(), 1);
     EXPECT_EQ(logs.count("CustomUtilitiesSettings: Ads SDK Initialized"), 1);
-    EXPECT_EQ(runs, 1);
-    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    EXPECT_EQ(runs, c.runs);
+    EXPECT_EQ(sb->ads().banners().size(), static_cast<std::size_t>(c.runs));
+    if (runs > 0) {
+        EXPECT_EQ(ranOn, std::this_thread::get_id());
+    }
     // A later start call still updates the small banner's defaults.
     EXPECT_EQ(CSBanners::Instance()->CurrentSimpleBannerPosition, platform::AdPosition::BottomLeft);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, InitCallback,
+                         ::testing::Values(InitCallbackCase{"NoStartUpBanner", false, false, 0},
+                                           InitCallbackCase{"BannerOnInit", true, false, 1},
+                                           InitCallbackCase{"BannerAskedBeforeInit", false, true,
+                                                            1}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(HubStart, ServiceObjectIsKeptAcrossSceneLoadsAndTheSceneNameFollows) {
     CSUtility& hub = loadSplash();
@@ -269,6 +294,23 @@ TEST_F(HubStart, ServiceObjectIsKeptAcrossSceneLoadsAndTheSceneNameFollows) {
     runFrames(1);
     ASSERT_EQ(CSUtility::Instance(), &hub);
     EXPECT_EQ(hub.currentActiveSceneName.get(), "MainMenu");
+}
+
+// ---- Focus ---------------------------------------------------------------------------------
+
+TEST_F(HubStart, FocusLinesAreWordForWordAndRegainingFocusAsksForAnAppOpenAd) {
+    loadSplash();
+    runFrames(1);
+    rt->sendApplicationFocus(false);
+    runFrames(1);
+    EXPECT_TRUE(logs.hasLine("CustomUtilitiesSettings: The App is in Bckground"));
+    EXPECT_FALSE(logs.contains("No Longer"));
+    EXPECT_FALSE(logs.contains("Open Ads on State Changed"));
+    rt->sendApplicationFocus(true);
+    runFrames(1);
+    EXPECT_TRUE(logs.hasLine("CustomUtilitiesSettings: The App is No Longer in Bckground"));
+    // Less than 30 seconds since the hub was made: the app-open manager says no.
+    EXPECT_TRUE(logs.contains("CustomUtilitiesSettings: Cannot Show Open Ads on State Changed."));
 }
 
 // ---- Interstitial time check -------------------------------------------------------------
