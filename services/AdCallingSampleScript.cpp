@@ -18,13 +18,19 @@ std::function<void()> AdCallingSampleScript::action(void (AdCallingSampleScript:
     };
 }
 
-void AdCallingSampleScript::awake() {
-    if (auto* hub = CSUtility::Instance()) {
-        engine::Ref<AdCallingSampleScript> self(this);
-        hub->setCustomRemoteValues([self](CSFirebase::Defaults& defaults) {
-            if (auto* script = self.get()) script->customRemote(defaults);
-        });
-    }
+void AdCallingSampleScript::start() {
+    startRoutine(addCustomRemoteWhenUsable());
+}
+
+engine::Routine AdCallingSampleScript::addCustomRemoteWhenUsable() {
+    // The defaults exist once the analytics service is ready; asked earlier, the service layer
+    // refuses the hook. This scene may also open long after that moment: then it adds at once.
+    while (!CSFirebase::Instance()->canUseFirebase())
+        co_await engine::NextFrame{};
+    engine::Ref<AdCallingSampleScript> self(this);
+    CSFirebase::Instance()->addCustomRemoteValuesToDefaults([self](CSFirebase::Defaults& defaults) {
+        if (auto* script = self.get()) script->customRemote(defaults);
+    });
 }
 
 void AdCallingSampleScript::initAds() {

@@ -35,12 +35,14 @@ public:
     /// A custom remote-defaults hook: adds "Pelmo" .. "Pelmo4" = 1 .. 4.
     void customRemote(CSFirebase::Defaults& obj);
 
-    /// Registers customRemote with the hub, so a start call made from this scene adds its keys.
-    void awake() override;
+    /// Adds customRemote's keys to the remote defaults as soon as the analytics service is
+    /// usable (before that the defaults do not exist and the hook would be refused).
+    void start() override;
 
     static void reflect(engine::ComponentBuilder<AdCallingSampleScript>& t);
 
 private:
     /// An action that calls `method` on this component while it exists.
     std::function<void()> action(void (AdCallingSampleScript::*method)());
+    engine::Routine addCustomRemoteWhenUsable();
 };

@@ -162,12 +162,6 @@ void CSFirebase::onDependenciesChecked(platform::DependencyStatus status) {
         return;
     }
     defaults = buildDefaults();
-    if (pendingCustomValues_) {
-        auto hook = std::move(pendingCustomValues_);
-        pendingCustomValues_ = nullptr;
-        hook(*defaults);
-        fbLog("CustomRemoteValuesAdded");
-    }
     std::weak_ptr<CSFirebase> weak = weak_from_this();
     remote->setDefaults(*defaults, [weak] {
         if (auto self = weak.lock())
@@ -277,18 +271,19 @@ void CSFirebase::FetchComplete(const platform::FetchResult& /*fetchTask: every e
 // ---- Custom defaults ---------------------------------------------------------------------
 
 void CSFirebase::addCustomRemoteValuesToDefaults(CustomRemoteValues customRemoteValuesFuntion) {
-    if (!customRemoteValuesFuntion) {
+    // Too early (or the services failed): the line is how the integrator learns the hook was
+    // not applied; it is not kept for later.
+    if (!defaults || !_FirebaseOkToUse) {
         fbLog("CustomRemote Funtion is Null, is this intentional?");
         return;
     }
-    auto* remote = platform::services().remoteConfig;
-    if (!defaults || !_FirebaseOkToUse || !remote) {
-        // Too early: the hook runs when the defaults are built, before they are handed over.
-        pendingCustomValues_ = std::move(customRemoteValuesFuntion);
-        return;
+    if (customRemoteValuesFuntion) {
+        customRemoteValuesFuntion(*defaults);
+        // The service keeps its own copy of the defaults: hand the grown map over again, so the
+        // added keys can be read.
+        if (auto* remote = platform::services().remoteConfig)
+            remote->setDefaults(*defaults, nullptr);
     }
-    customRemoteValuesFuntion(*defaults);
-    remote->setDefaults(*defaults, nullptr);
     fbLog("CustomRemoteValuesAdded");
 }
 

@@ -43,8 +43,8 @@ public:
     double getValueDouble(const std::string& key, double DefaultValue);
     std::string getValueString(const std::string& key, const std::string& DefaultValue);
 
-    /// Lets a caller add keys to the defaults. Called before the defaults exist, the hook is
-    /// kept and runs when they are built, before they are handed over.
+    /// Lets a caller add keys to the defaults. Only once the services are ready: called before
+    /// the defaults exist, it logs that the hook was not applied and does nothing.
     void addCustomRemoteValuesToDefaults(CustomRemoteValues customRemoteValuesFuntion);
 
     /// Applies the remote values after a fetch (successful, faulted or cancelled).
@@ -59,7 +59,6 @@ private:
     void continueOnMainThread(std::function<void(CSFirebase&)> step);
 
     bool initializeCalled_ = false;
-    CustomRemoteValues pendingCustomValues_;
 
     static std::mutex& instanceMutex();
     static inline engine::RunStatic<std::shared_ptr<CSFirebase>> instance_;

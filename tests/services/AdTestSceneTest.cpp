@@ -59,15 +59,32 @@ TEST_F(AdTestScene, InterstitialClosedActionRunsAfterTheClose) {
     EXPECT_TRUE(logs.hasLine("CustomUtilitiesSettings: InterAd has been closed....."));
 }
 
-TEST_F(AdTestScene, ActionsForAGoneSceneAreDropped) {
+// The rewarded video is watched to the end either way; the manager hands over the completion
+// action in both cases, and only the action of a scene that is still there logs.
+class GoneScene : public AdTestScene, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GoneScene, ActionsForAGoneSceneAreTakenButDoNothing) {
+    bool gone = GetParam();
     auto& sample = loadWithSample();
     sample.initAds();
     runSeconds(31);
+    ASSERT_TRUE(CSUtility::Instance()->isRewardedVideoAvailable());
     sample.showRewardedAd();
-    rt->destroy(sample.gameObject());
+    if (gone) rt->destroy(sample.gameObject());
     runSeconds(8);
-    EXPECT_FALSE(logs.contains("Rewarded Video Complete"));
+    CSRewardedVideo& rewarded = *CSRewardedVideo::Instance();
+    EXPECT_TRUE(
+        logs.hasLine("CustomUtilitiesSettings: HandleRewardedVideoAdClosed event received"));
+    EXPECT_FALSE(rewarded.rewardedVideoAdCallbackAction) << "the completion action was run";
+    EXPECT_FALSE(static_cast<bool>(rewarded.rewardedVideoAdisCompleted));
+    EXPECT_FALSE(logs.contains("Rewarded Video Ad is not completed or callback is Null."));
+    EXPECT_EQ(logs.hasLine("CustomUtilitiesSettings: Rewarded Video Complete..User Shal be "
+                           "rewarded."),
+              !gone);
+    EXPECT_EQ(rt->findByPath("Sample") == nullptr, gone);
 }
+
+INSTANTIATE_TEST_SUITE_P(SceneGone, GoneScene, ::testing::Bool());
 
 } // namespace
 } // namespace services::test

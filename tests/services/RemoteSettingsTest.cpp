@@ -241,22 +241,62 @@ TEST_F(RemoteSettings, GettersAnswerTheCallersDefaultUntilReadyThenTheRemoteValu
     EXPECT_FALSE(hub.getRemoteValuebool("absent", true)) << "the service's own empty value";
 }
 
-TEST_F(RemoteSettings, CustomDefaultsSetBeforeTheStartCallReachTheService) {
+// A custom defaults hook counts only once the analytics service is usable (the defaults exist);
+// a hook handed over earlier is refused with the line that tells the integrator, and not kept.
+struct CustomHookCase {
+    const char* name;
+    bool dependenciesAvailable;
+    bool addedAfterReady; // false: through the start call, before the defaults exist
+    bool withHook;
+    bool refused;
+};
+
+class CustomDefaults : public RemoteSettings,
+                       public ::testing::WithParamInterface<CustomHookCase> {};
+
+TEST_P(CustomDefaults, AreAddedOnlyOnceTheServiceIsUsable) {
+    const CustomHookCase& c = GetParam();
+    if (!c.dependenciesAvailable)
+        sb->analytics().setDependencyStatus(platform::DependencyStatus::UnavailableMissing);
+    int runs = 0;
+    CSUtility::CustomRemoteValues hook;
+    if (c.withHook)
+        hook = [&runs](CSFirebase::Defaults& d) {
+            ++runs;
+            d["Pelmo"] = std::int64_t{1};
+        };
     CSUtility& hub = loadSplash();
-    hub.setCustomRemoteValues([](CSFirebase::Defaults& d) { d["Pelmo"] = std::int64_t{1}; });
-    hub.initCSUtility(platform::AdSize::standard(), platform::AdPosition::Top, true);
+    if (!c.addedAfterReady) {
+        hub.setCustomRemoteValues(hook);
+        hub.initCSUtility(platform::AdSize::standard(), platform::AdPosition::Top, true);
+    }
     runSeconds(3);
-    EXPECT_TRUE(logs.hasLine("CustomUtilitiesSettings: CustomRemoteValuesAdded"));
-    EXPECT_EQ(hub.getRemoteLong("Pelmo", 0), 1);
-    ASSERT_TRUE(CSFirebase::Instance()->defaults.has_value());
-    EXPECT_EQ(CSFirebase::Instance()->defaults->count("SDK_adTimerInter"), 1u);
+    if (c.addedAfterReady) {
+        ASSERT_EQ(CSFirebase::Instance()->canUseFirebase(), c.dependenciesAvailable);
+        CSFirebase::Instance()->addCustomRemoteValuesToDefaults(hook);
+        runSeconds(1);
+    }
+    const char* refusal =
+        "CustomUtilitiesSettings: CustomRemote Funtion is Null, is this intentional?";
+    EXPECT_EQ(logs.count(refusal), c.refused ? 1 : 0);
+    EXPECT_EQ(logs.hasLine("CustomUtilitiesSettings: CustomRemoteValuesAdded"), !c.refused);
+    EXPECT_EQ(runs, !c.refused && c.withHook ? 1 : 0) << "a refused hook is not run later";
+    EXPECT_EQ(hub.getRemoteLong("Pelmo", 0), runs);
 }
 
-TEST_F(RemoteSettings, NoCustomHookIsReportedAsSuch) {
-    loadSplash();
-    CSFirebase::Instance()->addCustomRemoteValuesToDefaults(nullptr);
-    EXPECT_TRUE(logs.hasLine(
-        "CustomUtilitiesSettings: CustomRemote Funtion is Null, is this intentional?"));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CustomDefaults,
+    ::testing::Values(CustomHookCase{"ThroughTheStartCallBeforeReady", true, false, true, true},
+                      CustomHookCase{"AfterReady", true, true, true, false},
+                      CustomHookCase{"EmptyHookAfterReady", true, true, false, false},
+                      CustomHookCase{"ServicesNotUsable", false, true, true, true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(RemoteSettings, TheFetchAsksForACacheExpiryOfTwelveHours) {
+    startWithDocument("{}");
+    ASSERT_EQ(sb->remoteConfig().fetches(), 1);
+    ASSERT_TRUE(sb->remoteConfig().lastCacheExpiration().has_value());
+    EXPECT_DOUBLE_EQ(*sb->remoteConfig().lastCacheExpiration(), 12 * 60 * 60.0);
 }
 
 } // namespace

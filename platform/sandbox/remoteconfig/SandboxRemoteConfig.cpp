@@ -150,6 +150,7 @@ struct SandboxRemoteConfig::State {
     double cachedAt = -1;            // virtual time of the last successful fetch; -1: none
     int fetches = 0;
     std::optional<FetchResult> lastFetch;
+    std::optional<double> lastCacheExpiration; // as the last fetch call passed it
 };
 
 SandboxRemoteConfig::SandboxRemoteConfig(AnswerScheduler& scheduler)
@@ -181,6 +182,10 @@ void SandboxRemoteConfig::setDefaults(ConfigDefaults defaults, std::function<voi
 void SandboxRemoteConfig::fetch(double cacheExpirationSeconds,
                                 std::function<void(const FetchResult&)> onDone) {
     RemoteConfigSettings s = settings();
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->lastCacheExpiration = cacheExpirationSeconds;
+    }
     std::weak_ptr<State> weak = state_;
     state_->scheduler.schedule(
         s.fetchLatency, "remote config", "fetch answered",
@@ -343,6 +348,11 @@ int SandboxRemoteConfig::fetches() const {
 std::optional<FetchResult> SandboxRemoteConfig::lastFetch() const {
     std::lock_guard lock(state_->mutex);
     return state_->lastFetch;
+}
+
+std::optional<double> SandboxRemoteConfig::lastCacheExpiration() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->lastCacheExpiration;
 }
 
 } // namespace platform

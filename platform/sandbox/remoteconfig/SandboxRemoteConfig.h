@@ -67,6 +67,8 @@ public:
     /// Fetches that reached the document or a fault (cache answers not counted).
     int fetches() const;
     std::optional<FetchResult> lastFetch() const;
+    /// The cache expiration, in seconds, that the last fetch call asked for.
+    std::optional<double> lastCacheExpiration() const;
 
     struct State;
 
