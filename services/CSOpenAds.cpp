@@ -190,9 +190,8 @@ void CSOpenAds::onLoadAnswer(AdEvent& e) {
     // The held ad makes way for the answer; the one on screen is spared until it is dismissed.
     if (book_.mayDestroy(Openad)) Openad->destroy();
     CSUtility* hub = CSUtility::Instance();
-    if (e.error || !ad) {
-        log("Failed to load the open ad. (reason: {0}) " +
-            (e.error ? e.error->message : std::string("no advertisement")));
+    if (e.error) {
+        log("Failed to load the open ad. (reason: {0}) " + e.error->message);
         // A destroyed ad is not available: without this the rule would count it as held.
         Openad = nullptr;
         book_.release();
@@ -203,8 +202,13 @@ void CSOpenAds::onLoadAnswer(AdEvent& e) {
         }
         return;
     }
+    // An answer without an error is taken as it comes, even one without an ad: nothing is
+    // held then, and a start-up show that follows finds nothing available and moves on.
     Openad = ad;
-    book_.hold();
+    if (ad)
+        book_.hold();
+    else
+        book_.release();
     loadTime = services::utcNow();
     if (onStartUpScene() && !openAdIsShownOnceOnStart) {
         flg_stopSceneWaitCoroutines = true;

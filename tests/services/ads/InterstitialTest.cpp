@@ -57,6 +57,20 @@ TEST_F(Interstitial, ClosedActionRunsOnceAfterTheNextLoadHasBegun) {
     EXPECT_EQ(eventCount("InterestitialShown"), 1);
 }
 
+TEST_F(Interstitial, AnActionThatRanIsNotRunAgainByTheNextClose) {
+    startAds();
+    ActionProbe first;
+    showAndClose(action(first));
+    ASSERT_EQ(first.runs, 1);
+    runSeconds(1); // the next interstitial has loaded
+    showAndClose();
+    runSeconds(1);
+    EXPECT_EQ(logs.count(line("InterHandleAdClosed event received")), 2) << "both closed";
+    EXPECT_EQ(first.runs, 1);
+    EXPECT_EQ(logs.count(line("Calling Inter Ad Closed Custom Event.")), 1)
+        << "a close with no stored action runs nothing";
+}
+
 // The interval rule of the hub, measured from the close of the last interstitial.
 class IntervalRule : public Interstitial, public ::testing::WithParamInterface<double> {};
 

@@ -91,6 +91,24 @@ TEST_F(OpenAds, ALoadErrorAfterInitialisationMovesOnAtOnce) {
     EXPECT_FALSE(open().IsOpenAdAvailable()) << "a failed load leaves nothing available";
 }
 
+TEST_F(OpenAds, AnAnswerWithNeitherAdNorErrorAtStartUpShowsNothingAndMovesOn) {
+    startAds();
+    sb->ads().updateSettings(AdFormat::AppOpen, [](auto& s) { s.faults.emptyLoadAnswer = true; });
+    open().CallFromFirebase_StartOpenAdFuntionality = true;
+    runSeconds(1);
+    EXPECT_FALSE(logs.contains("Failed to load the open ad.")) << "not a failure";
+    EXPECT_FALSE(open().Openad);
+    EXPECT_TRUE(open().openAdIsShownOnceOnStart);
+    // The show that follows finds nothing; the main menu is loaded at once.
+    EXPECT_TRUE(logs.hasLine(line("Open Ad is not Available at the moment.")));
+    EXPECT_FALSE(logs.contains("Open Ad Show call Started."));
+    EXPECT_EQ(activeScene(), "MainMenu");
+    EXPECT_FALSE(logs.contains("Scene Switched after Waiting for Ad."));
+    runSeconds(8);
+    EXPECT_EQ(loadsOf(AdFormat::AppOpen), 1) << "an empty answer is not retried";
+    EXPECT_FALSE(logs.contains("Scene Switched after Waiting for Ad."));
+}
+
 class Expiry : public OpenAds, public ::testing::WithParamInterface<double> {};
 
 TEST_P(Expiry, AnAdExpiresAfterFourHours) {
