@@ -4,7 +4,10 @@
 
 #include "tests/platform/TestSupport.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -57,11 +60,27 @@ TEST(Sandboxes, MainThreadWorkRunsAfterTheFramesAnswersOnTheMainThread) {
 
 TEST(Sandboxes, StartInTheConfiguredModeWithTheConfiguredDocument) {
     test::ScratchFolder folder;
+    std::filesystem::path document = folder.path() / "my.json";
+    std::ofstream(document) << R"({"SDK_adTimerInter": 61})";
     Sandboxes sandboxes{SandboxOptions{
-        .dataFolder = folder.path(), .mode = DeliveryMode::Manual, .remoteDocument = "my.json"}};
-    EXPECT_EQ(sandboxes.deliveryMode(), DeliveryMode::Manual);
-    EXPECT_EQ(sandboxes.remoteConfig().settings().documentPath, "my.json");
-    EXPECT_EQ(deliveryModeFromString("Background"), DeliveryMode::Background);
+        .dataFolder = folder.path(), .mode = DeliveryMode::Manual, .remoteDocument = document}};
+    std::optional<FetchResult> fetched;
+    sandboxes.remoteConfig().fetch(0, [&](const FetchResult& r) { fetched = r; });
+    // Manual: frames go by and the answer waits for the test.
+    sandboxes.advance(5);
+    EXPECT_FALSE(fetched);
+    ASSERT_EQ(sandboxes.pending().size(), 1u);
+    ASSERT_TRUE(sandboxes.deliverNext());
+    ASSERT_TRUE(fetched);
+    EXPECT_EQ(fetched->status, FetchStatus::Success) << fetched->reason;
+    bool activated = false;
+    sandboxes.remoteConfig().activate([&](const ActivateResult& r) { activated = r.ok; });
+    sandboxes.deliverAll();
+    ASSERT_TRUE(activated);
+    // The values come from the configured document.
+    auto value = sandboxes.remoteConfig().getLong("SDK_adTimerInter");
+    EXPECT_EQ(value.value, 61);
+    EXPECT_EQ(value.source, ValueSource::Remote);
 }
 
 } // namespace

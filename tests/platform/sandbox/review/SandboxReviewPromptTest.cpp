@@ -4,6 +4,7 @@
 #include "tests/platform/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -65,12 +66,22 @@ TEST_F(ReviewTest, ConfiguredErrorsAnswerByCode) {
     EXPECT_EQ(review.requests(), 2);
 }
 
-TEST(ReviewErrorCode, NamesRoundTrip) {
-    for (auto code : {ReviewErrorCode::NoError, ReviewErrorCode::StoreNotInstalled,
-                      ReviewErrorCode::StoreNotFound, ReviewErrorCode::NoActiveNetwork,
-                      ReviewErrorCode::ErrorRequestingFlow, ReviewErrorCode::ErrorLaunchingFlow})
-        EXPECT_EQ(reviewErrorCodeFromString(toString(code)), code);
+// The codes are logged by name: the names are part of the log lines integrators read.
+TEST(ReviewErrorCode, EachCodeHasItsOwnNameBothWays) {
+    const std::pair<ReviewErrorCode, const char*> names[] = {
+        {ReviewErrorCode::NoError, "NoError"},
+        {ReviewErrorCode::StoreNotInstalled, "StoreNotInstalled"},
+        {ReviewErrorCode::StoreNotFound, "StoreNotFound"},
+        {ReviewErrorCode::NoActiveNetwork, "NoActiveNetwork"},
+        {ReviewErrorCode::ErrorRequestingFlow, "ErrorRequestingFlow"},
+        {ReviewErrorCode::ErrorLaunchingFlow, "ErrorLaunchingFlow"},
+    };
+    for (auto [code, name] : names) {
+        EXPECT_STREQ(toString(code), name);
+        EXPECT_EQ(reviewErrorCodeFromString(name), code) << name;
+    }
     EXPECT_FALSE(reviewErrorCodeFromString("Nope"));
+    EXPECT_FALSE(reviewErrorCodeFromString("noerror")) << "names are matched exactly";
 }
 
 } // namespace
