@@ -4,19 +4,21 @@
 #include "engine/runtime/RunStatic.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <unordered_map>
 
 namespace engine {
 
 namespace {
-Runtime* g_current = nullptr;
+// Atomic because the main-thread check reads it from any thread.
+std::atomic<Runtime*> g_current{nullptr};
 } // namespace
 
 Runtime::Runtime() : Runtime(Options{}) {}
 
 Runtime::Runtime(Options options) : options_(std::move(options)) {
-    previous_ = g_current;
+    previous_ = g_current.load();
     g_current = this;
     // A new run starts from the initial values of every run-wide static.
     resetRunStatics();
@@ -35,8 +37,9 @@ Runtime::~Runtime() {
 }
 
 Runtime& Runtime::current() {
-    assert(g_current && "no engine::Runtime exists");
-    return *g_current;
+    Runtime* rt = g_current.load();
+    assert(rt && "no engine::Runtime exists");
+    return *rt;
 }
 
 Runtime* Runtime::currentOrNull() {

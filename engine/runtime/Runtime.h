@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -52,6 +53,10 @@ public:
     /// The current runtime; asserts that there is one.
     static Runtime& current();
     static Runtime* currentOrNull();
+
+    /// The game's main thread is the one that created this runtime (see MainThread.h).
+    std::thread::id mainThread() const { return mainThread_; }
+    bool isMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
     /// Runs one frame whose real step is `realDelta` seconds.
     void frame(double realDelta);
@@ -158,6 +163,8 @@ private:
     void endOfFrame();
     void runHooks(FramePhase phase);
 
+    // Recorded once, before anything can run: every game-side call must come from here.
+    const std::thread::id mainThread_ = std::this_thread::get_id();
     Options options_;
     TimeState time_;
     WallClock clock_;
