@@ -10,7 +10,6 @@
 #include "engine/scenefile/ProjectFiles.h"
 #include "platform/sandbox/SandboxServices.h"
 #include "scenario/FrameTrace.h"
-#include "services/ServiceLayer.h"
 
 #include <random>
 
@@ -28,7 +27,6 @@ int runGame(const AppSettings& settings) {
     std::filesystem::path remoteConfig = settings.remoteConfig.value_or(
         projectFile ? projectFile->parent_path() / "remote-config.json"
                     : std::filesystem::path("content/remote-config.json"));
-    services::startServiceLayer(runtime);
     platform::installSandboxServices(runtime, remoteConfig,
                                      engine::dataDirectory(settings.dataDir));
     if (!settings.headless)

@@ -11,7 +11,6 @@ class Analytics;
 class RemoteConfig;
 class ReviewPrompt;
 class NativeBridge;
-class MainThreadQueue;
 
 struct Services {
     AdNetwork* ads = nullptr;
@@ -20,8 +19,6 @@ struct Services {
     RemoteConfig* remoteConfig = nullptr;
     ReviewPrompt* review = nullptr;
     NativeBridge* nativeBridge = nullptr;
-    /// Runs posted work on the main thread once a frame.
-    MainThreadQueue* mainThread = nullptr;
 
     bool operator==(const Services&) const = default;
 };

@@ -2,10 +2,10 @@
 // queued by the handlers and applied by the frame step on the main thread.
 #include "services/CSBanners.h"
 
+#include "engine/runtime/MainThread.h"
 #include "engine/runtime/Runtime.h"
 #include "services/CSFirebase.h"
 #include "services/CSUtility.h"
-#include "services/MainThread.h"
 #include "services/Singleton.h"
 #include "services/TextFormat.h"
 #include "services/detail/AdHandlers.h"
@@ -19,10 +19,7 @@ constexpr int kBig = 1;
 } // namespace
 
 CSBanners* CSBanners::Instance() {
-    if (!services::onMainThread()) return published_.load();
-    CSBanners* found = services::findInstance(instance_, true);
-    published_.store(found);
-    return found;
+    return services::findInstance(instance_, true);
 }
 
 void CSBanners::awake() {
@@ -30,7 +27,6 @@ void CSBanners::awake() {
 }
 
 void CSBanners::onDestroy() {
-    published_.clear(this);
     destroyView(SimplebannerView);
     destroyView(BigBannerView);
 }
@@ -48,15 +44,7 @@ void CSBanners::destroyView(std::shared_ptr<platform::BannerView>& view) {
 
 void CSBanners::ShowBanner(platform::AdSize adSize, platform::AdPosition bannerPosition,
                            bool overRideFirebaseSize) {
-    if (!services::onMainThread()) {
-        // Views and sizes belong to the main thread: the frame step makes the request.
-        AdEvent e = services::detail::makeEvent(AdEventKind::ShowBannerCall);
-        e.size = adSize;
-        e.position = bannerPosition;
-        e.overRide = overRideFirebaseSize;
-        inbox_->push(std::move(e));
-        return;
-    }
+    if (!engine::checkMainThread("CSBanners::ShowBanner")) return;
     bannerHideCallSent = false;
     log("Banner Size is Adaptive:" + services::boolText(isBannerAdaptive) +
         " Unless it is Overridden: Override Value is " + services::boolText(overRideFirebaseSize));
@@ -89,12 +77,13 @@ void CSBanners::ShowBanner(platform::AdSize adSize, platform::AdPosition bannerP
     if (!SimplebannerView) return;
     smallSerial_ = nextSerial_++;
     SimpleBannerRequest = platform::AdRequest{};
-    SimplebannerView->setEvents(services::detail::inboxBannerEvents(inbox_, smallSerial_, kSmall));
+    SimplebannerView->setEvents(
+        services::detail::inboxBannerEvents(inbox_.address(), smallSerial_, kSmall));
     SimplebannerView->load(SimpleBannerRequest);
 }
 
 void CSBanners::hideBanner() {
-    if (!services::detail::onMainThreadOrRefuse("CSBanners::hideBanner")) return;
+    if (!engine::checkMainThread("CSBanners::hideBanner")) return;
     bannerHideCallSent = true;
     if (SimplebannerView) {
         destroyView(SimplebannerView);
@@ -104,7 +93,7 @@ void CSBanners::hideBanner() {
 }
 
 void CSBanners::showBigBanner(platform::AdPosition bigBannerPosition) {
-    if (!services::detail::onMainThreadOrRefuse("CSBanners::showBigBanner")) return;
+    if (!engine::checkMainThread("CSBanners::showBigBanner")) return;
     bigBannerHideCallSent = false;
     CurrentBigBannerPosition = bigBannerPosition;
     CSUtility* hub = CSUtility::Instance();
@@ -124,12 +113,13 @@ void CSBanners::showBigBanner(platform::AdPosition bigBannerPosition) {
     if (!BigBannerView) return;
     bigSerial_ = nextSerial_++;
     BigBannerRequest = platform::AdRequest{};
-    BigBannerView->setEvents(services::detail::inboxBannerEvents(inbox_, bigSerial_, kBig));
+    BigBannerView->setEvents(
+        services::detail::inboxBannerEvents(inbox_.address(), bigSerial_, kBig));
     BigBannerView->load(BigBannerRequest);
 }
 
 void CSBanners::hideBigBanner() {
-    if (!services::detail::onMainThreadOrRefuse("CSBanners::hideBigBanner")) return;
+    if (!engine::checkMainThread("CSBanners::hideBigBanner")) return;
     bigBannerHideCallSent = true;
     if (BigBannerView) {
         destroyView(BigBannerView);
@@ -139,10 +129,6 @@ void CSBanners::hideBigBanner() {
 }
 
 void CSBanners::handle(AdEvent& e) {
-    if (e.kind == AdEventKind::ShowBannerCall) {
-        ShowBanner(e.size, e.position, e.overRide);
-        return;
-    }
     std::uint64_t current = e.slot == kSmall ? smallSerial_ : bigSerial_;
     if (e.serial == 0 || e.serial != current) {
         log(std::string(e.slot == kSmall ? "Banner" : "Big banner") +
@@ -209,7 +195,7 @@ void CSBanners::handle(AdEvent& e) {
 }
 
 void CSBanners::update() {
-    for (AdEvent& e : inbox_->drain())
+    for (AdEvent& e : inbox_.drain())
         handle(e);
 }
 

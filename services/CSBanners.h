@@ -7,7 +7,6 @@
 #include "engine/registry/Registry.h"
 #include "engine/runtime/RunStatic.h"
 #include "platform/ads/AdNetwork.h"
-#include "services/Shared.h"
 #include "services/detail/AdInbox.h"
 #include "services/detail/AdSupport.h"
 
@@ -24,17 +23,17 @@ public:
     std::shared_ptr<platform::BannerView> SimplebannerView;
     std::shared_ptr<platform::BannerView> BigBannerView;
     /// A small banner was requested before the advertising client was ready.
-    services::Shared<bool> bannerCalledBeforeInit{false};
+    bool bannerCalledBeforeInit = false;
     /// The small banner was hidden after its last show request.
-    services::Shared<bool> bannerHideCallSent{false};
-    services::Shared<bool> bigBannerHideCallSent{false};
+    bool bannerHideCallSent = false;
+    bool bigBannerHideCallSent = false;
     platform::AdRequest SimpleBannerRequest;
     platform::AdRequest BigBannerRequest;
     platform::AdSize CurrentSimpleBannerSize = platform::AdSize::standard();
     platform::AdPosition CurrentSimpleBannerPosition = platform::AdPosition::Top;
     platform::AdPosition CurrentBigBannerPosition = platform::AdPosition::BottomLeft;
     /// Remote "SDKisBannerAdaptive": the small banner uses the full-width adaptive size.
-    services::Shared<bool> isBannerAdaptive{true};
+    bool isBannerAdaptive = true;
 
     /// Shows the small banner; override true keeps `adSize` even when adaptive banners are on.
     void ShowBanner(platform::AdSize adSize, platform::AdPosition bannerPosition,
@@ -58,11 +57,9 @@ private:
 
     // Outside answers wait here until the frame step takes them on the main thread; handlers
     // hold it weakly, so answers arriving after this manager is gone are dropped.
-    std::shared_ptr<services::detail::AdInbox> inbox_ =
-        std::make_shared<services::detail::AdInbox>();
+    services::detail::AdInbox inbox_;
     std::uint64_t smallSerial_ = 0; // names the small banner's view in its events; 0: none
     std::uint64_t bigSerial_ = 0;
     std::uint64_t nextSerial_ = 1;
     static inline engine::RunStatic<engine::Ref<CSBanners>> instance_;
-    static inline services::detail::PublishedInstance<CSBanners> published_;
 };

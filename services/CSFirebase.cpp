@@ -1,10 +1,11 @@
-// Remote settings and analytics events. The outside services answer on their own threads;
-// every step after an answer is posted to the main thread, so the settings are only ever read
-// and written there.
+// Remote settings and analytics events. The outside services answer on their own threads; their
+// handlers only push the answer into the inbox, and every step after it runs in the frame step,
+// so the settings are only ever read and written on the main thread.
 #include "services/CSFirebase.h"
 
 #include "engine/log/Log.h"
-#include "platform/MainThreadQueue.h"
+#include "engine/runtime/MainThread.h"
+#include "engine/runtime/Runtime.h"
 #include "platform/Services.h"
 #include "services/CSBanners.h"
 #include "services/CSGooglePlayReviewManager.h"
@@ -105,29 +106,48 @@ constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 
 } // namespace
 
-std::mutex& CSFirebase::instanceMutex() {
-    static std::mutex m;
-    return m;
-}
-
 CSFirebase* CSFirebase::Instance() {
-    std::lock_guard lock(instanceMutex());
+    if (!engine::checkMainThread("CSFirebase::Instance")) return nullptr;
     auto& slot = instance_.get();
-    if (!slot) slot = std::make_shared<CSFirebase>();
+    if (!slot) {
+        slot = std::make_shared<CSFirebase>();
+        // Before the first update, like the services' own continuations; the sandboxes' pump
+        // (installed first) has delivered this frame's answers by then.
+        if (auto* rt = engine::Runtime::currentOrNull()) {
+            std::weak_ptr<CSFirebase> weak = slot;
+            rt->addFrameHook(engine::FramePhase::Begin, [weak] {
+                if (auto self = weak.lock()) self->frameStep();
+            });
+        }
+    }
     return slot.get();
 }
 
-void CSFirebase::continueOnMainThread(std::function<void(CSFirebase&)> step) {
-    auto* queue = platform::services().mainThread;
-    if (!queue) {
-        engine::Log::error("CSFirebase: no main-thread queue is installed; the analytics and "
-                           "remote-settings start-up stops here");
+void CSFirebase::frameStep() {
+    for (const Answer& answer : inbox_.drain())
+        handle(answer);
+}
+
+void CSFirebase::handle(const Answer& answer) {
+    switch (answer.kind) {
+    case Answer::Kind::DependenciesChecked:
+        onDependenciesChecked(answer.status);
+        return;
+    case Answer::Kind::DefaultsSet:
+        onDefaultsSet();
+        return;
+    case Answer::Kind::FetchEnded:
+        onFetchEnded(answer.fetched);
+        return;
+    case Answer::Kind::Activated:
+        // A failed activation ends the chain: nothing is applied.
+        if (!answer.activated.ok) {
+            fbLog("Remote settings were not activated: " + answer.activated.reason);
+            return;
+        }
+        FetchComplete(answer.fetched);
         return;
     }
-    std::weak_ptr<CSFirebase> weak = weak_from_this();
-    queue->post([weak, step = std::move(step)] {
-        if (auto self = weak.lock()) step(*self);
-    });
 }
 
 // ---- Start-up chain ------------------------------------------------------------------------
@@ -141,13 +161,14 @@ void CSFirebase::InitializeFirebase() {
         onDependenciesChecked(platform::DependencyStatus::UnavailableMissing);
         return;
     }
-    std::weak_ptr<CSFirebase> weak = weak_from_this();
-    analytics->checkAndFixDependencies([weak](platform::DependencyStatus status) {
-        // On the service's thread: hand the answer to the main thread, where the settings live.
-        if (auto self = weak.lock())
-            self->continueOnMainThread(
-                [status](CSFirebase& firebase) { firebase.onDependenciesChecked(status); });
-    });
+    // On the service's thread: the answer goes to the frame step, where the settings live.
+    analytics->checkAndFixDependencies(
+        [inbox = inbox_.address()](platform::DependencyStatus status) {
+            Answer answer;
+            answer.kind = Answer::Kind::DependenciesChecked;
+            answer.status = status;
+            inbox.push(answer);
+        });
 }
 
 void CSFirebase::onDependenciesChecked(platform::DependencyStatus status) {
@@ -162,10 +183,10 @@ void CSFirebase::onDependenciesChecked(platform::DependencyStatus status) {
         return;
     }
     defaults = buildDefaults();
-    std::weak_ptr<CSFirebase> weak = weak_from_this();
-    remote->setDefaults(*defaults, [weak] {
-        if (auto self = weak.lock())
-            self->continueOnMainThread([](CSFirebase& firebase) { firebase.onDefaultsSet(); });
+    remote->setDefaults(*defaults, [inbox = inbox_.address()] {
+        Answer answer;
+        answer.kind = Answer::Kind::DefaultsSet;
+        inbox.push(answer);
     });
 }
 
@@ -179,7 +200,7 @@ CSFirebase::Defaults CSFirebase::buildDefaults() const {
     d["SDKEnableOpenAds"] = hub ? static_cast<bool>(hub->EnableOpenAds) : true;
     d["SDKMultipleOpenAds"] = currentShowMultipleOpenAds();
     d["SDKEnableQualityControl"] = hub ? hub->EnableQualityControl : false;
-    d["SDK_adTimerInter"] = static_cast<std::int64_t>(hub ? hub->adTimerInter.load() : 30);
+    d["SDK_adTimerInter"] = static_cast<std::int64_t>(hub ? hub->adTimerInter : 30);
     d["SDKEnableInAppReview"] = currentEnableInAppReview();
     d["SDKisBannerAdaptive"] = currentIsBannerAdaptive();
     d["SDKEnableFirebaseLogs"] = hub ? static_cast<bool>(hub->enableFirebaseLogs) : true;
@@ -195,28 +216,24 @@ void CSFirebase::onDefaultsSet() {
     if (!hub || !hub->GetValuesFromFirebase) return;
     auto* remote = platform::services().remoteConfig;
     if (!remote) return;
-    std::weak_ptr<CSFirebase> weak = weak_from_this();
-    remote->fetch(kCacheExpirationSeconds, [weak](const platform::FetchResult& result) {
-        if (auto self = weak.lock())
-            self->continueOnMainThread(
-                [result](CSFirebase& firebase) { firebase.onFetchEnded(result); });
-    });
+    remote->fetch(kCacheExpirationSeconds,
+                  [inbox = inbox_.address()](const platform::FetchResult& result) {
+                      Answer answer;
+                      answer.kind = Answer::Kind::FetchEnded;
+                      answer.fetched = result;
+                      inbox.push(answer);
+                  });
 }
 
 void CSFirebase::onFetchEnded(const platform::FetchResult& result) {
     auto* remote = platform::services().remoteConfig;
     if (!remote) return;
-    std::weak_ptr<CSFirebase> weak = weak_from_this();
-    remote->activate([weak, result](const platform::ActivateResult& activated) {
-        if (auto self = weak.lock())
-            self->continueOnMainThread([result, activated](CSFirebase& firebase) {
-                // A failed activation ends the chain: nothing is applied.
-                if (!activated.ok) {
-                    fbLog("Remote settings were not activated: " + activated.reason);
-                    return;
-                }
-                firebase.FetchComplete(result);
-            });
+    remote->activate([inbox = inbox_.address(), result](const platform::ActivateResult& activated) {
+        Answer answer;
+        answer.kind = Answer::Kind::Activated;
+        answer.fetched = result;
+        answer.activated = activated;
+        inbox.push(answer);
     });
 }
 
@@ -257,14 +274,13 @@ void CSFirebase::FetchComplete(const platform::FetchResult& /*fetchTask: every e
           boolText(hub->EnableTestMode) + " MoreBanner: " + boolText(hub->DoubleBannerAds) +
           " MultipleOpenAds: " + boolText(multipleOpenAds) +
           " QC: " + boolText(hub->EnableQualityControl) + " OAds:" + boolText(hub->EnableOpenAds) +
-          "AdTimer: " + numberText(hub->adTimerInter.load()) + "S isBannerAdaptive" +
+          "AdTimer: " + numberText(hub->adTimerInter) + "S isBannerAdaptive" +
           boolText(bannerAdaptive) + " enableFirebaseLogs:" + boolText(hub->enableFirebaseLogs) +
           " maxWaitToShowOpenAd:" + numberText(maxWait) + " EnableReview:" + boolText(inAppReview) +
           "UserReviewLevelNo:" + numberText(hub->UserReviewLevelNo));
 
     // The interstitial time check passes from now on, until the next full-screen ad.
-    hub->lastAdShownTime =
-        hub->lastAdShownTime.load() - std::chrono::seconds(hub->adTimerInter.load());
+    hub->lastAdShownTime -= std::chrono::seconds(hub->adTimerInter);
     startOpenAdFlow();
 }
 

@@ -6,34 +6,32 @@
 #include "engine/runtime/RunStatic.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/remoteconfig/RemoteConfig.h"
-#include "services/Shared.h"
+#include "services/detail/Inbox.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
-class CSFirebase : public std::enable_shared_from_this<CSFirebase> {
+class CSFirebase {
 public:
     /// Map from remote key to boxed value (boolean or integer).
     using Defaults = platform::ConfigDefaults;
     using CustomRemoteValues = std::function<void(Defaults&)>;
 
-    /// Made on first access; lives for the run. Safe from any thread.
+    /// Made on first access; lives for the run.
     static CSFirebase* Instance();
 
     /// The defaults handed to the remote-configuration service; empty until they are built.
     std::optional<Defaults> defaults;
     /// The services are ready: the defaults have been accepted.
-    services::Shared<bool> _FirebaseOkToUse = false;
+    bool _FirebaseOkToUse = false;
 
     /// Starts the services (the hub's frame step calls this once consent is settled).
     void InitializeFirebase();
     bool canUseFirebase() const { return _FirebaseOkToUse; }
 
-    /// Both are safe from any thread (advertisement handlers send events).
     void logSimpleEvent(const std::string& eventName);
     void logParameterizedEvent(const std::string& eventName, const std::string& parameterName,
                                const std::string& parameterValue);
@@ -50,16 +48,27 @@ public:
     /// Applies the remote values after a fetch (successful, faulted or cancelled).
     void FetchComplete(const platform::FetchResult& fetchTask);
 
+    /// An answer of the analytics or remote-configuration service, as its handler hands it over.
+    struct Answer {
+        enum class Kind { DependenciesChecked, DefaultsSet, FetchEnded, Activated };
+        Kind kind = Kind::DependenciesChecked;
+        platform::DependencyStatus status = platform::DependencyStatus::Available;
+        platform::FetchResult fetched;
+        platform::ActivateResult activated;
+    };
+
 private:
+    /// The frame step (a plain object's: a hook at the start of every frame): the services'
+    /// answers are taken on the main thread, in arrival order.
+    void frameStep();
+    void handle(const Answer& answer);
     void onDependenciesChecked(platform::DependencyStatus status);
     void onDefaultsSet();
     void onFetchEnded(const platform::FetchResult& result);
     Defaults buildDefaults() const;
-    /// Runs `step` on the main thread in a later frame, if this object still exists then.
-    void continueOnMainThread(std::function<void(CSFirebase&)> step);
 
     bool initializeCalled_ = false;
+    services::detail::Inbox<Answer> inbox_;
 
-    static std::mutex& instanceMutex();
     static inline engine::RunStatic<std::shared_ptr<CSFirebase>> instance_;
 };

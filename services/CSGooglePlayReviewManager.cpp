@@ -1,13 +1,12 @@
-// The store review prompt. Its answers arrive on the prompt's thread and are only stored; the
-// two timed routines wait for them frame by frame on the main thread.
+// The store review prompt. Its answers arrive on the prompt's thread and are only pushed into the
+// inbox; the frame step takes them, and the two timed routines wait for them frame by frame.
 #include "services/CSGooglePlayReviewManager.h"
 
 #include "platform/Services.h"
 #include "services/CSUtility.h"
-#include "services/Shared.h"
 #include "services/Singleton.h"
 
-#include <mutex>
+#include <utility>
 
 namespace {
 
@@ -17,27 +16,17 @@ void reviewLog(const std::string& msg) {
 
 } // namespace
 
-namespace review_detail {
-
-/// One answer of the prompt, filled on its thread and read by a routine on the main thread.
-/// (Named, not anonymous: the routines' coroutine frames hold it.)
-struct ReviewAnswer {
-    services::Shared<bool> done = false;
-    std::mutex mutex;
-    std::optional<platform::ReviewInfo> info;
-    platform::ReviewErrorCode error = platform::ReviewErrorCode::NoError;
-};
-
-} // namespace review_detail
-
-using review_detail::ReviewAnswer;
-
 CSGooglePlayReviewManager* CSGooglePlayReviewManager::Instance() {
     return services::findInstance(instance_, true);
 }
 
 void CSGooglePlayReviewManager::awake() {
     if (!instance_.get()) Instance();
+}
+
+void CSGooglePlayReviewManager::update() {
+    for (Answer& answer : inbox_.drain())
+        (answer.stage == Answer::Stage::Prepared ? prepared_ : launched_) = std::move(answer);
 }
 
 void CSGooglePlayReviewManager::loadData() {
@@ -57,25 +46,21 @@ engine::Routine CSGooglePlayReviewManager::loadDataRoutine() {
         reviewLog("inAppReviewDialog Error While Loading.: no store review prompt is installed");
         co_return;
     }
-    auto answer = std::make_shared<ReviewAnswer>();
+    prepared_.reset();
     _reviewManager->requestReviewFlow(
-        [answer](std::optional<platform::ReviewInfo> info, platform::ReviewErrorCode error) {
-            {
-                std::lock_guard lock(answer->mutex);
-                answer->info = info;
-                answer->error = error;
-            }
-            answer->done = true;
+        [inbox = inbox_.address()](std::optional<platform::ReviewInfo> info,
+                                   platform::ReviewErrorCode error) {
+            inbox.push(Answer{Answer::Stage::Prepared, info, error});
         });
-    while (!answer->done)
+    while (!prepared_)
         co_await engine::NextFrame{};
-    std::lock_guard lock(answer->mutex);
-    if (answer->error != platform::ReviewErrorCode::NoError || !answer->info) {
+    Answer answer = *std::exchange(prepared_, std::nullopt);
+    if (answer.error != platform::ReviewErrorCode::NoError || !answer.info) {
         reviewLog(std::string("inAppReviewDialog Error While Loading.: ") +
-                  platform::toString(answer->error));
+                  platform::toString(answer.error));
         co_return;
     }
-    _playReviewInfo = answer->info;
+    _playReviewInfo = answer.info;
     reviewLog("inApp Review Result Found.");
     reviewLog("inApp Review.LoadDataCallEnd.");
 }
@@ -102,20 +87,17 @@ engine::Routine CSGooglePlayReviewManager::launchRoutine() {
     // Taken now, so a second launch while this one runs is refused.
     platform::ReviewInfo info = *_playReviewInfo;
     _playReviewInfo.reset();
-    auto answer = std::make_shared<ReviewAnswer>();
-    _reviewManager->launchReviewFlow(info, [answer](platform::ReviewErrorCode error) {
-        {
-            std::lock_guard lock(answer->mutex);
-            answer->error = error;
-        }
-        answer->done = true;
-    });
-    while (!answer->done)
+    launched_.reset();
+    _reviewManager->launchReviewFlow(info,
+                                     [inbox = inbox_.address()](platform::ReviewErrorCode error) {
+                                         inbox.push(Answer{Answer::Stage::Launched, {}, error});
+                                     });
+    while (!launched_)
         co_await engine::NextFrame{};
-    std::lock_guard lock(answer->mutex);
-    if (answer->error != platform::ReviewErrorCode::NoError)
+    Answer answer = *std::exchange(launched_, std::nullopt);
+    if (answer.error != platform::ReviewErrorCode::NoError)
         reviewLog(std::string("inAppReviewDialog Error While Showing..: ") +
-                  platform::toString(answer->error));
+                  platform::toString(answer.error));
     else
         reviewLog("inAppReviewDialog Showing");
 }

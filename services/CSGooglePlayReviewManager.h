@@ -5,6 +5,7 @@
 #include "engine/registry/Registry.h"
 #include "engine/runtime/RunStatic.h"
 #include "platform/review/ReviewPrompt.h"
+#include "services/detail/Inbox.h"
 
 #include <memory>
 #include <optional>
@@ -26,12 +27,27 @@ public:
     void ShowRateUsDialog();
 
     void awake() override;
+    /// Frame step: takes the prompt's answers for the routines that wait for them.
+    void update() override;
 
     static void reflect(engine::ComponentBuilder<CSGooglePlayReviewManager>& t);
 
 private:
+    /// One answer of the prompt, as its handler hands it over.
+    struct Answer {
+        enum class Stage { Prepared, Launched };
+        Stage stage = Stage::Prepared;
+        std::optional<platform::ReviewInfo> info;
+        platform::ReviewErrorCode error = platform::ReviewErrorCode::NoError;
+    };
+
     engine::Routine loadDataRoutine();
     engine::Routine launchRoutine();
+
+    services::detail::Inbox<Answer> inbox_;
+    // The latest answer of each stage, waited for by its routine.
+    std::optional<Answer> prepared_;
+    std::optional<Answer> launched_;
 
     static inline engine::RunStatic<engine::Ref<CSGooglePlayReviewManager>> instance_;
 };

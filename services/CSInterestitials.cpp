@@ -2,10 +2,10 @@
 // on the main thread in arrival order and then runs the caller's closed action.
 #include "services/CSInterestitials.h"
 
+#include "engine/runtime/MainThread.h"
 #include "engine/runtime/Runtime.h"
 #include "services/CSFirebase.h"
 #include "services/CSUtility.h"
-#include "services/MainThread.h"
 #include "services/ServiceClock.h"
 #include "services/Singleton.h"
 #include "services/detail/AdHandlers.h"
@@ -14,10 +14,7 @@ using services::detail::AdEvent;
 using services::detail::AdEventKind;
 
 CSInterestitials* CSInterestitials::Instance() {
-    if (!services::onMainThread()) return published_.load();
-    CSInterestitials* found = services::findInstance(instance_, false);
-    published_.store(found);
-    return found;
+    return services::findInstance(instance_, false);
 }
 
 void CSInterestitials::awake() {
@@ -25,7 +22,6 @@ void CSInterestitials::awake() {
 }
 
 void CSInterestitials::onDestroy() {
-    published_.clear(this);
     if (book_.mayDestroy(interstitial)) interstitial->destroy();
 }
 
@@ -34,8 +30,7 @@ void CSInterestitials::log(const std::string& msg) {
 }
 
 bool CSInterestitials::ShowInterestitial(std::function<void()> InterestitialAdClosedEvent) {
-    if (!services::detail::onMainThreadOrRefuse("CSInterestitials::ShowInterestitial"))
-        return false;
+    if (!engine::checkMainThread("CSInterestitials::ShowInterestitial")) return false;
     if (InterestitialAdClosedEvent) InterAdClosedCallBack = std::move(InterestitialAdClosedEvent);
     CSUtility* hub = CSUtility::Instance();
     if (!hub || !static_cast<bool>(hub->AdsSDKInitialized)) {
@@ -57,11 +52,7 @@ bool CSInterestitials::ShowInterestitial(std::function<void()> InterestitialAdCl
 }
 
 void CSInterestitials::loadInterestitials() {
-    if (!services::onMainThread()) {
-        // The hub's fields and the held ad belong to the main thread: load in the frame step.
-        inbox_->push(services::detail::makeEvent(AdEventKind::LoadCall));
-        return;
-    }
+    if (!engine::checkMainThread("CSInterestitials::loadInterestitials")) return;
     // The reference stays until the load answers; a destroyed ad cannot be shown.
     if (book_.mayDestroy(interstitial)) interstitial->destroy();
     Interrequest = platform::AdRequest{};
@@ -71,9 +62,9 @@ void CSInterestitials::loadInterestitials() {
         log("Interstitial not loaded: the advertising client or the hub is absent.");
         return;
     }
-    network->loadInterstitial(
-        hub->Interestitial_Id, Interrequest,
-        services::detail::inboxLoadAnswer<platform::InterstitialAd>(inbox_, book_.beginLoad()));
+    network->loadInterstitial(hub->Interestitial_Id, Interrequest,
+                              services::detail::inboxLoadAnswer<platform::InterstitialAd>(
+                                  inbox_.address(), book_.beginLoad()));
 }
 
 void CSInterestitials::onLoadAnswer(AdEvent& e) {
@@ -100,11 +91,10 @@ void CSInterestitials::onLoadAnswer(AdEvent& e) {
     interstitial = ad;
     std::uint64_t serial = book_.hold();
     log("InterHandleAdLoaded event received");
-    interstitial->setEvents(services::detail::inboxEvents(inbox_, serial));
+    interstitial->setEvents(services::detail::inboxEvents(inbox_.address(), serial));
 }
 
 void CSInterestitials::handle(AdEvent& e) {
-    if (e.kind == AdEventKind::LoadCall) return loadInterestitials();
     if (e.kind == AdEventKind::LoadAnswered) return onLoadAnswer(e);
     if (!book_.wasShown(e.serial) && !book_.isHeld(e.serial)) {
         log("Interstitial event ignored: its advertisement is no longer held.");
@@ -167,7 +157,7 @@ void CSInterestitials::handle(AdEvent& e) {
 }
 
 void CSInterestitials::update() {
-    for (AdEvent& e : inbox_->drain())
+    for (AdEvent& e : inbox_.drain())
         handle(e);
     if (CallInterAdClosedEvent) {
         log("Calling Inter Ad Closed Custom Event.");

@@ -7,7 +7,6 @@
 #include "engine/registry/Registry.h"
 #include "engine/runtime/RunStatic.h"
 #include "platform/ads/AdNetwork.h"
-#include "services/Shared.h"
 #include "services/detail/AdInbox.h"
 #include "services/detail/AdSupport.h"
 #include "services/detail/FullScreenBook.h"
@@ -27,7 +26,7 @@ public:
     /// The caller's closed action; kept until it has run.
     std::function<void()> InterAdClosedCallBack;
     /// Set when a close arrives with an action stored; the frame step runs the action.
-    services::Shared<bool> CallInterAdClosedEvent{false};
+    bool CallInterAdClosedEvent = false;
 
     /// Shows the held interstitial if the client is ready and the interval has passed; true
     /// when the show call was made. A non-empty action replaces the stored closed action.
@@ -49,11 +48,7 @@ private:
 
     // Outside answers wait here until the frame step takes them on the main thread; handlers
     // hold it weakly, so answers arriving after this manager is gone are dropped.
-    // Outside answers wait here until the frame step takes them on the main thread; handlers
-    // hold it weakly, so answers arriving after this manager is gone are dropped.
-    std::shared_ptr<services::detail::AdInbox> inbox_ =
-        std::make_shared<services::detail::AdInbox>();
+    services::detail::AdInbox inbox_;
     services::detail::FullScreenBook<platform::InterstitialAd> book_;
     static inline engine::RunStatic<engine::Ref<CSInterestitials>> instance_;
-    static inline services::detail::PublishedInstance<CSInterestitials> published_;
 };

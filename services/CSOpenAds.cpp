@@ -2,14 +2,16 @@
 // then works through the flags: backdrop, start-up flow, load, show, move on to the main menu.
 #include "services/CSOpenAds.h"
 
+#include "engine/runtime/MainThread.h"
 #include "engine/runtime/Runtime.h"
 #include "services/CSFirebase.h"
 #include "services/CSUtility.h"
-#include "services/MainThread.h"
 #include "services/ServiceClock.h"
 #include "services/Singleton.h"
 #include "services/TextFormat.h"
 #include "services/detail/AdHandlers.h"
+
+#include <utility>
 
 using services::detail::AdEvent;
 using services::detail::AdEventKind;
@@ -21,10 +23,7 @@ constexpr double kShowDelaySeconds = 0.2;
 } // namespace
 
 CSOpenAds* CSOpenAds::Instance() {
-    if (!services::onMainThread()) return published_.load();
-    CSOpenAds* found = services::findInstance(instance_, false);
-    published_.store(found);
-    return found;
+    return services::findInstance(instance_, false);
 }
 
 CSOpenAds::CSOpenAds() : loadTime(services::utcNow()) {}
@@ -34,7 +33,6 @@ void CSOpenAds::awake() {
 }
 
 void CSOpenAds::onDestroy() {
-    published_.clear(this);
     if (book_.mayDestroy(Openad)) Openad->destroy();
 }
 
@@ -71,17 +69,24 @@ void CSOpenAds::loadMainMenu() {
         log("Cannot load the main menu scene '" + menu + "': it is not in the scene list.");
 }
 
+namespace {
+/// Tests a flag and clears it.
+bool take(bool& flag) {
+    return std::exchange(flag, false);
+}
+} // namespace
+
 void CSOpenAds::update() {
-    for (AdEvent& e : inbox_->drain())
+    for (AdEvent& e : inbox_.drain())
         handle(e);
-    if (OpenAdDismissed.exchange(false)) setBackdrop(false);
-    if (CallFromFirebase_StartOpenAdFuntionality.exchange(false)) {
+    if (take(OpenAdDismissed)) setBackdrop(false);
+    if (take(CallFromFirebase_StartOpenAdFuntionality)) {
         startSceneWaitCoroutine();
         startUpStep();
     }
-    if (flg_LoadOpenAd.exchange(false)) LoadOpenAds();
-    if (flg_showOpenAd.exchange(false)) showOpenAds();
-    if (flg_stopSceneWaitCoroutines.exchange(false)) {
+    if (take(flg_LoadOpenAd)) LoadOpenAds();
+    if (take(flg_showOpenAd)) showOpenAds();
+    if (take(flg_stopSceneWaitCoroutines)) {
         stopSceneWaitCoroutines();
         loadMainMenu();
     }
@@ -124,7 +129,7 @@ engine::Routine CSOpenAds::maxWaitRoutine() {
 }
 
 bool CSOpenAds::IsOpenAdAvailable() {
-    if (!services::detail::onMainThreadOrRefuse("CSOpenAds::IsOpenAdAvailable")) return false;
+    if (!engine::checkMainThread("CSOpenAds::IsOpenAdAvailable")) return false;
     double hours = services::secondsBetween(loadTime, services::utcNow()) / 3600.0;
     log("IsOpenAdAvailable Values: " + services::numberText(hours));
     log(Openad ? "OpenAd is not Null." : "OpenAd is Null.");
@@ -132,8 +137,7 @@ bool CSOpenAds::IsOpenAdAvailable() {
 }
 
 bool CSOpenAds::shouldShowOpenAdOnAppStateChanged() {
-    if (!services::detail::onMainThreadOrRefuse("CSOpenAds::shouldShowOpenAdOnAppStateChanged"))
-        return false;
+    if (!engine::checkMainThread("CSOpenAds::shouldShowOpenAdOnAppStateChanged")) return false;
     CSUtility* hub = CSUtility::Instance();
     if (!hub) return false;
     services::TimePoint last = hub->lastAdShownTime;
@@ -143,7 +147,7 @@ bool CSOpenAds::shouldShowOpenAdOnAppStateChanged() {
 }
 
 void CSOpenAds::checkForOpenAdsOnStateChanged(bool focus) {
-    if (!services::detail::onMainThreadOrRefuse("CSOpenAds::checkForOpenAdsOnStateChanged")) return;
+    if (!engine::checkMainThread("CSOpenAds::checkForOpenAdsOnStateChanged")) return;
     CSUtility* hub = CSUtility::Instance();
     if (!hub) return;
     if (focus && showOpenAds3rdPartyDependancy && ShowMultipleOpenAds &&
@@ -162,10 +166,7 @@ void CSOpenAds::checkForOpenAdsOnStateChanged(bool focus) {
 }
 
 void CSOpenAds::LoadOpenAds() {
-    if (!services::onMainThread()) {
-        inbox_->push(services::detail::makeEvent(AdEventKind::LoadCall));
-        return;
-    }
+    if (!engine::checkMainThread("CSOpenAds::LoadOpenAds")) return;
     log("Loading Open Ads. ");
     CSUtility* hub = CSUtility::Instance();
     platform::AdNetwork* network = services::detail::adNetwork();
@@ -175,9 +176,9 @@ void CSOpenAds::LoadOpenAds() {
     }
     _OpenAdID = static_cast<std::string>(hub->OpenAdID);
     platform::AdRequest request;
-    network->loadAppOpen(
-        _OpenAdID, services::detail::AdScreen::orientation, request,
-        services::detail::inboxLoadAnswer<platform::AppOpenAd>(inbox_, book_.beginLoad()));
+    network->loadAppOpen(_OpenAdID, services::detail::AdScreen::orientation, request,
+                         services::detail::inboxLoadAnswer<platform::AppOpenAd>(inbox_.address(),
+                                                                                book_.beginLoad()));
 }
 
 void CSOpenAds::onLoadAnswer(AdEvent& e) {
@@ -218,7 +219,7 @@ void CSOpenAds::onLoadAnswer(AdEvent& e) {
 }
 
 void CSOpenAds::showOpenAds() {
-    if (!services::detail::onMainThreadOrRefuse("CSOpenAds::showOpenAds")) return;
+    if (!engine::checkMainThread("CSOpenAds::showOpenAds")) return;
     if (!IsOpenAdAvailable()) {
         log("Open Ad is not Available at the moment.");
         return;
@@ -230,7 +231,7 @@ void CSOpenAds::showOpenAds() {
     }
     // Removed first, so that each handler is attached once.
     Openad->clearEvents();
-    Openad->setEvents(services::detail::inboxEvents(inbox_, book_.heldAd));
+    Openad->setEvents(services::detail::inboxEvents(inbox_.address(), book_.heldAd));
     setBackdrop(true);
     startRoutine(showAfterDelay());
 }
@@ -249,7 +250,6 @@ engine::Routine CSOpenAds::showAfterDelay() {
 }
 
 void CSOpenAds::handle(AdEvent& e) {
-    if (e.kind == AdEventKind::LoadCall) return LoadOpenAds();
     if (e.kind == AdEventKind::LoadAnswered) return onLoadAnswer(e);
     // Only the ad on screen answers: handlers are attached to an ad just before it is shown.
     if (!book_.isOnScreen(e.serial)) {

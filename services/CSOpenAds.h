@@ -9,7 +9,6 @@
 #include "engine/runtime/RunStatic.h"
 #include "engine/time/WallClock.h"
 #include "platform/ads/AdNetwork.h"
-#include "services/Shared.h"
 #include "services/detail/AdInbox.h"
 #include "services/detail/AdSupport.h"
 #include "services/detail/FullScreenBook.h"
@@ -27,13 +26,13 @@ public:
 
     std::shared_ptr<platform::AppOpenAd> Openad;
     /// Between the presented and the dismissed event.
-    services::Shared<bool> isShowingOpenAd{false};
+    bool isShowingOpenAd = false;
     /// The frame step hides the backdrop.
-    services::Shared<bool> OpenAdDismissed{false};
+    bool OpenAdDismissed = false;
     /// Ad unit identifier of the last load.
     std::string _OpenAdID;
     /// Remote "SDKMultipleOpenAds": reload after a dismissal and show on return to the app.
-    services::Shared<bool> ShowMultipleOpenAds{true};
+    bool ShowMultipleOpenAds = true;
     /// When the held advertisement was loaded (UTC).
     engine::WallClock::TimePoint loadTime;
     /// The start-up advertisement has been scheduled.
@@ -44,10 +43,10 @@ public:
     /// Must be true for showing on return to the app.
     bool showOpenAds3rdPartyDependancy = true;
     /// Set by the remote settings (from any thread); starts the start-up flow.
-    services::Shared<bool> CallFromFirebase_StartOpenAdFuntionality{false};
-    services::Shared<bool> flg_LoadOpenAd{false};
-    services::Shared<bool> flg_showOpenAd{false};
-    services::Shared<bool> flg_stopSceneWaitCoroutines{false};
+    bool CallFromFirebase_StartOpenAdFuntionality = false;
+    bool flg_LoadOpenAd = false;
+    bool flg_showOpenAd = false;
+    bool flg_stopSceneWaitCoroutines = false;
 
     /// Called by the hub with true whenever the app gains focus.
     void checkForOpenAdsOnStateChanged(bool focus);
@@ -80,11 +79,9 @@ private:
 
     // Outside answers wait here until the frame step takes them on the main thread; handlers
     // hold it weakly, so answers arriving after this manager is gone are dropped.
-    std::shared_ptr<services::detail::AdInbox> inbox_ =
-        std::make_shared<services::detail::AdInbox>();
+    services::detail::AdInbox inbox_;
     services::detail::FullScreenBook<platform::AppOpenAd> book_;
     // The start-up flow asks for the main menu once, whichever of its ends comes first.
     bool mainMenuRequested_ = false;
     static inline engine::RunStatic<engine::Ref<CSOpenAds>> instance_;
-    static inline services::detail::PublishedInstance<CSOpenAds> published_;
 };

@@ -2,10 +2,10 @@
 // applies them on the main thread in arrival order and then runs the caller's actions.
 #include "services/CSRewardedInterestitial.h"
 
+#include "engine/runtime/MainThread.h"
 #include "engine/runtime/Runtime.h"
 #include "services/CSFirebase.h"
 #include "services/CSUtility.h"
-#include "services/MainThread.h"
 #include "services/ServiceClock.h"
 #include "services/Singleton.h"
 #include "services/detail/AdHandlers.h"
@@ -14,10 +14,7 @@ using services::detail::AdEvent;
 using services::detail::AdEventKind;
 
 CSRewardedInterestitial* CSRewardedInterestitial::Instance() {
-    if (!services::onMainThread()) return published_.load();
-    CSRewardedInterestitial* found = services::findInstance(instance_, false);
-    published_.store(found);
-    return found;
+    return services::findInstance(instance_, false);
 }
 
 void CSRewardedInterestitial::awake() {
@@ -25,7 +22,6 @@ void CSRewardedInterestitial::awake() {
 }
 
 void CSRewardedInterestitial::onDestroy() {
-    published_.clear(this);
     if (book_.mayDestroy(rewardedInterstitialAd)) rewardedInterstitialAd->destroy();
 }
 
@@ -34,8 +30,7 @@ void CSRewardedInterestitial::log(const std::string& msg) {
 }
 
 bool CSRewardedInterestitial::isRewardedIntertitialAvailable() {
-    if (!services::detail::onMainThreadOrRefuse(
-            "CSRewardedInterestitial::isRewardedIntertitialAvailable"))
+    if (!engine::checkMainThread("CSRewardedInterestitial::isRewardedIntertitialAvailable"))
         return false;
     return rewardedInterstitialAd && rewardedInterstitialAd->canShow();
 }
@@ -44,8 +39,7 @@ void CSRewardedInterestitial::showRewardedIntertitial(
     std::function<void()> rewardedInterestitalCompleted,
     std::function<void()> rewardedInterestitalNotCompleted,
     std::function<void()> rewardedInterFailedCallback) {
-    if (!services::detail::onMainThreadOrRefuse("CSRewardedInterestitial::showRewardedIntertitial"))
-        return;
+    if (!engine::checkMainThread("CSRewardedInterestitial::showRewardedIntertitial")) return;
     CSUtility* hub = CSUtility::Instance();
     if (!hub || !static_cast<bool>(hub->AdsSDKInitialized)) {
         log("SDK is not Initialized. Make sure you have called init funtion.");
@@ -62,7 +56,7 @@ void CSRewardedInterestitial::showRewardedIntertitial(
         // A reward belongs to this show only.
         rewardedInterAdCompleted = false;
         book_.putOnScreen(rewardedInterstitialAd);
-        rewardedInterstitialAd->show(services::detail::inboxReward(inbox_, book_.heldAd));
+        rewardedInterstitialAd->show(services::detail::inboxReward(inbox_.address(), book_.heldAd));
         return;
     }
     // Nothing held, or one the client will not show (already shown, destroyed): showing that
@@ -74,10 +68,7 @@ void CSRewardedInterestitial::showRewardedIntertitial(
 }
 
 void CSRewardedInterestitial::loadRewardedInterestitial() {
-    if (!services::onMainThread()) {
-        inbox_->push(services::detail::makeEvent(AdEventKind::LoadCall));
-        return;
-    }
+    if (!engine::checkMainThread("CSRewardedInterestitial::loadRewardedInterestitial")) return;
     RewardedInterRequest = platform::AdRequest{};
     CSUtility* hub = CSUtility::Instance();
     platform::AdNetwork* network = services::detail::adNetwork();
@@ -87,7 +78,7 @@ void CSRewardedInterestitial::loadRewardedInterestitial() {
     }
     network->loadRewardedInterstitial(
         hub->RewardedInterestitial_Id, RewardedInterRequest,
-        services::detail::inboxLoadAnswer<platform::RewardedInterstitialAd>(inbox_,
+        services::detail::inboxLoadAnswer<platform::RewardedInterstitialAd>(inbox_.address(),
                                                                             book_.beginLoad()));
 }
 
@@ -111,11 +102,10 @@ void CSRewardedInterestitial::onLoadAnswer(AdEvent& e) {
     if (book_.mayDestroy(rewardedInterstitialAd)) rewardedInterstitialAd->destroy();
     rewardedInterstitialAd = ad;
     std::uint64_t serial = book_.hold();
-    rewardedInterstitialAd->setEvents(services::detail::inboxEvents(inbox_, serial));
+    rewardedInterstitialAd->setEvents(services::detail::inboxEvents(inbox_.address(), serial));
 }
 
 void CSRewardedInterestitial::handle(AdEvent& e) {
-    if (e.kind == AdEventKind::LoadCall) return loadRewardedInterestitial();
     if (e.kind == AdEventKind::LoadAnswered) return onLoadAnswer(e);
     bool onScreen = book_.isOnScreen(e.serial);
     if (e.kind == AdEventKind::Reward) {
@@ -183,7 +173,7 @@ void CSRewardedInterestitial::handle(AdEvent& e) {
 }
 
 void CSRewardedInterestitial::update() {
-    for (AdEvent& e : inbox_->drain())
+    for (AdEvent& e : inbox_.drain())
         handle(e);
     if (rewardedInterAdClosed) {
         bool completed = rewardedInterAdCompleted;

@@ -7,7 +7,6 @@
 #include "engine/registry/Registry.h"
 #include "engine/runtime/RunStatic.h"
 #include "platform/ads/AdNetwork.h"
-#include "services/Shared.h"
 #include "services/detail/AdInbox.h"
 #include "services/detail/AdSupport.h"
 #include "services/detail/FullScreenBook.h"
@@ -27,12 +26,12 @@ public:
     std::function<void()> mrewardedInterFailedCallback;
     std::shared_ptr<platform::RewardedInterstitialAd> rewardedInterstitialAd;
     /// Set by the dismissed event; the frame step runs the completion or not-completed action.
-    services::Shared<bool> rewardedInterAdClosed{false};
+    bool rewardedInterAdClosed = false;
     /// The player earned the reward.
-    services::Shared<bool> rewardedInterAdCompleted{false};
+    bool rewardedInterAdCompleted = false;
     platform::AdRequest RewardedInterRequest;
     /// Set when a show found nothing held; the frame step runs the failure action.
-    services::Shared<bool> AdFailedtoShow{false};
+    bool AdFailedtoShow = false;
 
     void loadRewardedInterestitial();
     /// One is held and the client says it can be shown.
@@ -56,9 +55,7 @@ private:
 
     // Outside answers wait here until the frame step takes them on the main thread; handlers
     // hold it weakly, so answers arriving after this manager is gone are dropped.
-    std::shared_ptr<services::detail::AdInbox> inbox_ =
-        std::make_shared<services::detail::AdInbox>();
+    services::detail::AdInbox inbox_;
     services::detail::FullScreenBook<platform::RewardedInterstitialAd> book_;
     static inline engine::RunStatic<engine::Ref<CSRewardedInterestitial>> instance_;
-    static inline services::detail::PublishedInstance<CSRewardedInterestitial> published_;
 };

@@ -2,10 +2,10 @@
 // on the main thread in arrival order and then runs the caller's completion or failure action.
 #include "services/CSRewardedVideo.h"
 
+#include "engine/runtime/MainThread.h"
 #include "engine/runtime/Runtime.h"
 #include "services/CSFirebase.h"
 #include "services/CSUtility.h"
-#include "services/MainThread.h"
 #include "services/ServiceClock.h"
 #include "services/Singleton.h"
 #include "services/detail/AdHandlers.h"
@@ -14,10 +14,7 @@ using services::detail::AdEvent;
 using services::detail::AdEventKind;
 
 CSRewardedVideo* CSRewardedVideo::Instance() {
-    if (!services::onMainThread()) return published_.load();
-    CSRewardedVideo* found = services::findInstance(instance_, false);
-    published_.store(found);
-    return found;
+    return services::findInstance(instance_, false);
 }
 
 void CSRewardedVideo::awake() {
@@ -25,7 +22,6 @@ void CSRewardedVideo::awake() {
 }
 
 void CSRewardedVideo::onDestroy() {
-    published_.clear(this);
     if (book_.mayDestroy(rewardedVideoAd)) rewardedVideoAd->destroy();
 }
 
@@ -34,14 +30,13 @@ void CSRewardedVideo::log(const std::string& msg) {
 }
 
 bool CSRewardedVideo::isRewardedVideoAdAvailable() {
-    if (!services::detail::onMainThreadOrRefuse("CSRewardedVideo::isRewardedVideoAdAvailable"))
-        return false;
+    if (!engine::checkMainThread("CSRewardedVideo::isRewardedVideoAdAvailable")) return false;
     return rewardedVideoAd && rewardedVideoAd->canShow();
 }
 
 void CSRewardedVideo::showRewardedVideoAds(std::function<void()> rewardedAdCompleted,
                                            std::function<void()> rewardedFailedCallback) {
-    if (!services::detail::onMainThreadOrRefuse("CSRewardedVideo::showRewardedVideoAds")) return;
+    if (!engine::checkMainThread("CSRewardedVideo::showRewardedVideoAds")) return;
     CSUtility* hub = CSUtility::Instance();
     if (!hub || !static_cast<bool>(hub->AdsSDKInitialized)) {
         log("SDK is not Initialized. Make sure you have called init function.");
@@ -58,7 +53,7 @@ void CSRewardedVideo::showRewardedVideoAds(std::function<void()> rewardedAdCompl
         // video that is skipped.
         rewardedVideoAdisCompleted = false;
         book_.putOnScreen(rewardedVideoAd);
-        rewardedVideoAd->show(services::detail::inboxReward(inbox_, book_.heldAd));
+        rewardedVideoAd->show(services::detail::inboxReward(inbox_.address(), book_.heldAd));
         rewardedVideoAdCallbackAction = std::move(rewardedAdCompleted);
         return;
     }
@@ -70,10 +65,7 @@ void CSRewardedVideo::showRewardedVideoAds(std::function<void()> rewardedAdCompl
 }
 
 void CSRewardedVideo::loadRewardedVideoAds() {
-    if (!services::onMainThread()) {
-        inbox_->push(services::detail::makeEvent(AdEventKind::LoadCall));
-        return;
-    }
+    if (!engine::checkMainThread("CSRewardedVideo::loadRewardedVideoAds")) return;
     // The reference stays until the load answers.
     if (book_.mayDestroy(rewardedVideoAd)) rewardedVideoAd->destroy();
     CSUtility* hub = CSUtility::Instance();
@@ -84,9 +76,9 @@ void CSRewardedVideo::loadRewardedVideoAds() {
     }
     currentRewardVideoAdID = hub->RewardedVideo_Id;
     RewardedAdRequest = platform::AdRequest{};
-    network->loadRewarded(
-        currentRewardVideoAdID, RewardedAdRequest,
-        services::detail::inboxLoadAnswer<platform::RewardedAd>(inbox_, book_.beginLoad()));
+    network->loadRewarded(currentRewardVideoAdID, RewardedAdRequest,
+                          services::detail::inboxLoadAnswer<platform::RewardedAd>(
+                              inbox_.address(), book_.beginLoad()));
 }
 
 void CSRewardedVideo::onLoadAnswer(AdEvent& e) {
@@ -114,11 +106,10 @@ void CSRewardedVideo::onLoadAnswer(AdEvent& e) {
     rewardedVideoAd = ad;
     std::uint64_t serial = book_.hold();
     log("HandleRewardedVideoAdLoaded event received");
-    rewardedVideoAd->setEvents(services::detail::inboxEvents(inbox_, serial));
+    rewardedVideoAd->setEvents(services::detail::inboxEvents(inbox_.address(), serial));
 }
 
 void CSRewardedVideo::handle(AdEvent& e) {
-    if (e.kind == AdEventKind::LoadCall) return loadRewardedVideoAds();
     if (e.kind == AdEventKind::LoadAnswered) return onLoadAnswer(e);
     bool onScreen = book_.isOnScreen(e.serial);
     if (e.kind == AdEventKind::Reward) {
@@ -192,7 +183,7 @@ void CSRewardedVideo::handle(AdEvent& e) {
 }
 
 void CSRewardedVideo::update() {
-    for (AdEvent& e : inbox_->drain())
+    for (AdEvent& e : inbox_.drain())
         handle(e);
     // Either the close or the failure per frame step, the close first.
     if (rewardedVideoAdClosed) {

@@ -7,7 +7,6 @@
 #include "engine/registry/Registry.h"
 #include "engine/runtime/RunStatic.h"
 #include "platform/ads/AdNetwork.h"
-#include "services/Shared.h"
 #include "services/detail/AdInbox.h"
 #include "services/detail/AdSupport.h"
 #include "services/detail/FullScreenBook.h"
@@ -29,11 +28,11 @@ public:
     std::function<void()> rewardedVideoAdCallbackAction;
     std::function<void()> mrewardedFailedCallback;
     /// The player earned the reward of the shown advertisement.
-    services::Shared<bool> rewardedVideoAdisCompleted{false};
+    bool rewardedVideoAdisCompleted = false;
     /// Set by the closed event; the frame step turns it into the completion action.
-    services::Shared<bool> rewardedVideoAdClosed{false};
+    bool rewardedVideoAdClosed = false;
     /// Set when a show found an advertisement that the client would not show.
-    services::Shared<bool> rewardedVideoAdHasFailed{false};
+    bool rewardedVideoAdHasFailed = false;
 
     void loadRewardedVideoAds();
     /// A rewarded video is held and the client says it can be shown.
@@ -56,9 +55,7 @@ private:
 
     // Outside answers wait here until the frame step takes them on the main thread; handlers
     // hold it weakly, so answers arriving after this manager is gone are dropped.
-    std::shared_ptr<services::detail::AdInbox> inbox_ =
-        std::make_shared<services::detail::AdInbox>();
+    services::detail::AdInbox inbox_;
     services::detail::FullScreenBook<platform::RewardedAd> book_;
     static inline engine::RunStatic<engine::Ref<CSRewardedVideo>> instance_;
-    static inline services::detail::PublishedInstance<CSRewardedVideo> published_;
 };

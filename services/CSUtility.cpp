@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/MainThread.h"
 #include "engine/runtime/Runtime.h"
 #include "platform/Services.h"
 #include "platform/ads/AdNetwork.h"
@@ -16,33 +17,21 @@
 #include "services/CSOpenAds.h"
 #include "services/CSRewardedInterestitial.h"
 #include "services/CSRewardedVideo.h"
-#include "services/MainThread.h"
 #include "services/RewardPanelAdapter.h"
 #include "services/ServiceClock.h"
 #include "services/Singleton.h"
 #include "services/TextFormat.h"
+#include "services/detail/UtcTimeField.h"
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
 constexpr const char* kLogTag = "CustomUtilitiesSettings: ";
 constexpr const char* kFirstLaunchDateKey = "FirstLaunchDate";
 constexpr const char* kUserReviewedKey = "userhasreviewed";
-
-// The hub as answer handlers on other threads see it: published by the main thread whenever
-// Instance() finds it, cleared when it is destroyed.
-std::atomic<CSUtility*>& handlerInstance() {
-    static std::atomic<CSUtility*> hub{nullptr};
-    return hub;
-}
-// A new run starts without a hub, like every other run-wide static.
-const bool kHandlerInstanceResets = [] {
-    engine::detail::registerRunStatic([] { handlerInstance().store(nullptr); });
-    return true;
-}();
 
 std::string localDateText() {
     auto* rt = engine::Runtime::currentOrNull();
@@ -60,21 +49,17 @@ std::string localDateText() {
 CSUtility::CSUtility() : lastAdShownTime(services::utcNow()) {}
 
 CSUtility* CSUtility::Instance() {
-    if (!services::onMainThread()) return handlerInstance().load();
-    CSUtility* hub = services::findInstance(instance_, true);
-    handlerInstance().store(hub);
-    return hub;
+    return services::findInstance(instance_, true);
 }
 
 // ---- Hooks -------------------------------------------------------------------------------
 
 void CSUtility::awake() {
-    // Per-instance state is made here, not copied: a cloned hub gets its own link and hooks.
-    link_ = services::HandlerLink<CSUtility>::make(this);
+    // Per-instance state is made here, not copied: a cloned hub gets its own hooks (its inbox
+    // is its own already).
     sceneLoadedToken_ = 0;
     started_ = false;
     adsInitStarted_ = false;
-    services::sampleClock();
     if (!instance_.get()) Instance();
 }
 
@@ -94,23 +79,33 @@ void CSUtility::start() {
 }
 
 void CSUtility::update() {
-    // Frame step: the outside services' flags become actions here, on the main thread.
-    if (flg_AdsSDKInitCompleted.exchange(false)) onAdsSDKInitialized();
-    if (StartFirebaseInitialization.exchange(false)) CSFirebase::Instance()->InitializeFirebase();
-    if (flg_openGoogleReviewDialog.exchange(false)) {
+    // Frame step: the outside services' answers become actions here, on the main thread.
+    for (const HubAnswer& answer : inbox_.drain())
+        handle(answer);
+    if (std::exchange(StartFirebaseInitialization, false))
+        CSFirebase::Instance()->InitializeFirebase();
+    if (std::exchange(flg_openGoogleReviewDialog, false)) {
         if (auto* review = CSGooglePlayReviewManager::Instance()) review->ShowRateUsDialog();
+    }
+}
+
+void CSUtility::handle(const HubAnswer& answer) {
+    if (!answer.line.empty()) log(answer.line);
+    switch (answer.kind) {
+    case HubAnswer::Kind::AdsReady:
+        onAdsSDKInitialized();
+        return;
+    case HubAnswer::Kind::ConsentFormKept:
+        _consentForm = answer.form;
+        return;
+    case HubAnswer::Kind::ConsentSettled:
+        StartFirebaseInitialization = true;
+        return;
     }
 }
 
 void CSUtility::onDisable() {
     stopListeningForSceneLoads();
-}
-
-void CSUtility::onDestroy() {
-    // Handlers still out must not reach a destroyed hub: cut their link (waits for a running one).
-    if (link_) link_->cut();
-    CSUtility* self = this;
-    handlerInstance().compare_exchange_strong(self, nullptr);
 }
 
 void CSUtility::onApplicationFocus(bool focused) {
@@ -186,15 +181,14 @@ void CSUtility::initializeAdsSDK() {
         configuration.maxContentRating = platform::ContentRating::G;
         outside.ads->setRequestConfiguration(configuration);
         adsInitStarted_ = true;
-        // The answer runs on the client's thread: it only sets the flag for the frame step.
-        auto link = link_;
-        outside.ads->initialize([link](const platform::InitializationStatus& status) {
-            link->with([&status](CSUtility& hub) {
-                if (status.state != platform::InitializationState::Ready)
-                    hub.log("Ads SDK answered " + std::string(platform::toString(status.state)) +
-                            ": " + status.description);
-                hub.flg_AdsSDKInitCompleted = true;
-            });
+        // The answer runs on the client's thread: it only hands the news to the frame step.
+        outside.ads->initialize([inbox = inbox_.address()](
+                                    const platform::InitializationStatus& status) {
+            HubAnswer answer{HubAnswer::Kind::AdsReady, {}, nullptr};
+            if (status.state != platform::InitializationState::Ready)
+                answer.line = "Ads SDK answered " + std::string(platform::toString(status.state)) +
+                              ": " + status.description;
+            inbox.push(std::move(answer));
         });
     }
     if (auto* review = CSGooglePlayReviewManager::Instance()) review->loadData();
@@ -224,6 +218,57 @@ void CSUtility::onAdsSDKInitialized() {
 
 // ---- Consent flow ------------------------------------------------------------------------
 
+namespace {
+
+using HubInbox = services::detail::Inbox<HubAnswer>;
+
+HubAnswer settled(std::string line = {}) {
+    return HubAnswer{HubAnswer::Kind::ConsentSettled, std::move(line), nullptr};
+}
+
+// The consent flow's steps run on the consent service's thread. Each either asks the service for
+// the next step (while the hub lives) or hands the end of the flow to the hub's frame step.
+void onShowForm(const HubInbox::Address& inbox,
+                const std::optional<platform::ConsentError>& error) {
+    inbox.push(
+        settled(error ? "Error in OnShowForm " + error->message : "No Error in OnShowForm "));
+}
+
+void onLoadConsentForm(const HubInbox::Address& inbox, std::shared_ptr<platform::ConsentForm> form,
+                       const std::optional<platform::ConsentError>& error) {
+    if (error) {
+        inbox.push(settled("Error in OnLoadConsentForm " + error->message));
+        return;
+    }
+    if (!inbox.push(HubAnswer{HubAnswer::Kind::ConsentFormKept, {}, form})) return;
+    auto* consent = platform::services().consent;
+    if (!form || !consent || consent->status() != platform::ConsentStatus::Required) {
+        inbox.push(settled());
+        return;
+    }
+    form->show(
+        [inbox](std::optional<platform::ConsentError> showError) { onShowForm(inbox, showError); });
+}
+
+void onConsentInfoUpdated(const HubInbox::Address& inbox,
+                          const std::optional<platform::ConsentError>& error) {
+    if (error) {
+        inbox.push(settled("Error in OnConsentInfoUpdated " + error->message));
+        return;
+    }
+    auto* consent = platform::services().consent;
+    if (!inbox.alive() || !consent || !consent->isFormAvailable()) {
+        inbox.push(settled());
+        return;
+    }
+    consent->loadForm([inbox](std::shared_ptr<platform::ConsentForm> form,
+                              std::optional<platform::ConsentError> loadError) {
+        onLoadConsentForm(inbox, std::move(form), loadError);
+    });
+}
+
+} // namespace
+
 void CSUtility::beginConsentFlow() {
     auto* consent = platform::services().consent;
     if (!consent) {
@@ -234,55 +279,10 @@ void CSUtility::beginConsentFlow() {
     }
     platform::ConsentRequest request;
     request.underAgeOfConsent = false;
-    auto link = link_;
-    consent->requestInfoUpdate(request, [link](std::optional<platform::ConsentError> error) {
-        link->with([&error](CSUtility& hub) { hub.OnConsentInfoUpdated(error); });
-    });
-}
-
-void CSUtility::OnConsentInfoUpdated(const std::optional<platform::ConsentError>& error) {
-    if (error) {
-        log("Error in OnConsentInfoUpdated " + error->message);
-        StartFirebaseInitialization = true;
-        return;
-    }
-    auto* consent = platform::services().consent;
-    if (!consent || !consent->isFormAvailable()) {
-        StartFirebaseInitialization = true;
-        return;
-    }
-    auto link = link_;
-    consent->loadForm([link](std::shared_ptr<platform::ConsentForm> form,
-                             std::optional<platform::ConsentError> loadError) {
-        link->with([&](CSUtility& hub) { hub.OnLoadConsentForm(std::move(form), loadError); });
-    });
-}
-
-void CSUtility::OnLoadConsentForm(std::shared_ptr<platform::ConsentForm> form,
-                                  const std::optional<platform::ConsentError>& error) {
-    if (error) {
-        log("Error in OnLoadConsentForm " + error->message);
-        StartFirebaseInitialization = true;
-        return;
-    }
-    _consentForm = form;
-    auto* consent = platform::services().consent;
-    if (!form || !consent || consent->status() != platform::ConsentStatus::Required) {
-        StartFirebaseInitialization = true;
-        return;
-    }
-    auto link = link_;
-    form->show([link](std::optional<platform::ConsentError> showError) {
-        link->with([&showError](CSUtility& hub) { hub.OnShowForm(showError); });
-    });
-}
-
-void CSUtility::OnShowForm(const std::optional<platform::ConsentError>& error) {
-    if (error)
-        log("Error in OnShowForm " + error->message);
-    else
-        log("No Error in OnShowForm ");
-    StartFirebaseInitialization = true;
+    consent->requestInfoUpdate(request,
+                               [inbox = inbox_.address()](std::optional<platform::ConsentError> e) {
+                                   onConsentInfoUpdated(inbox, e);
+                               });
 }
 
 // ---- Forwarding --------------------------------------------------------------------------
@@ -427,9 +427,11 @@ int CSUtility::getUserReviewValue() const {
 // ---- Log, day check, time check ------------------------------------------------------------
 
 void CSUtility::log(const std::string& msg) {
+    // Every message of the layer passes here: the place to catch a handler that calls game code.
+    if (!engine::checkMainThread("CSUtility::log")) return;
     if (EnableLogs) {
         engine::Log::info(kLogTag + msg);
-    } else if (logOnce.exchange(false)) {
+    } else if (std::exchange(logOnce, false)) {
         engine::Log::info(std::string(kLogTag) + "All Logs are Disabled");
     }
 }
@@ -492,7 +494,6 @@ void CSUtility::reflect(engine::ComponentBuilder<CSUtility>& t) {
     CRINDLE_FIELD(t, StartFirebaseInitialization);
     CRINDLE_FIELD(t, isDay0);
     CRINDLE_FIELD(t, flg_openGoogleReviewDialog);
-    CRINDLE_FIELD(t, flg_AdsSDKInitCompleted);
     CRINDLE_METHOD(t, hideBanner);
     CRINDLE_METHOD(t, showBigBanner);
     CRINDLE_METHOD(t, hideBigBanner);

@@ -5,11 +5,11 @@
 
 #include "engine/registry/Registry.h"
 #include "engine/runtime/RunStatic.h"
+#include "engine/time/WallClock.h"
 #include "platform/ads/AdTypes.h"
 #include "platform/consent/ConsentService.h"
 #include "platform/remoteconfig/RemoteConfig.h"
-#include "services/HandlerLink.h"
-#include "services/Shared.h"
+#include "services/detail/Inbox.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +21,19 @@ namespace platform {
 struct InitializationStatus;
 }
 
+/// An answer of the advertising client or the consent service, as its handler hands it over.
+struct HubAnswer {
+    enum class Kind {
+        AdsReady,        // the advertising client finished initialising
+        ConsentFormKept, // a consent form loaded; it is kept in _consentForm
+        ConsentSettled,  // the consent question is settled or failed: analytics may start
+    };
+    Kind kind = Kind::AdsReady;
+    /// The handler's log line, printed by the frame step; empty for none.
+    std::string line;
+    std::shared_ptr<platform::ConsentForm> form;
+};
+
 class CSUtility : public engine::Component {
 public:
     using Action = std::function<void()>;
@@ -30,19 +43,18 @@ public:
     CSUtility();
 
     /// The live hub, found in the loaded scenes on first use (its object is then kept across
-    /// scene loads); null when there is none. From an answer handler on another thread: the hub
-    /// found last, without searching.
+    /// scene loads); null when there is none.
     static CSUtility* Instance();
 
-    // Settings. Fields that answer handlers touch from other threads are Shared / Guarded.
+    // Settings.
     std::string sdkVersion = "v5.7_Single_Id";
     std::string SplashSceneName;
     std::string MainMenuSceneName;
-    services::Shared<bool> GetValuesFromFirebase = false;
-    services::Shared<bool> EnableLogs = false;
+    bool GetValuesFromFirebase = false;
+    bool EnableLogs = false;
     bool EnableTestMode = false;
     bool DoubleBannerAds = false;
-    services::Shared<bool> EnableOpenAds = true;
+    bool EnableOpenAds = true;
     bool EnableBannerOnInit = false;
     bool EnableRewardedInterestitial = false;
     std::string OpenAdID;
@@ -53,30 +65,27 @@ public:
     std::string RewardedInterestitial_Id;
     engine::Ref<engine::GameObject> OpenAdBG;
     engine::Ref<engine::GameObject> RateUsDialog;
-    services::Shared<bool> AdShowingAtTheMoment = false;
+    bool AdShowingAtTheMoment = false;
     bool EnableQualityControl = false;
-    services::SharedText currentActiveSceneName;
-    /// When a full-screen advertisement last opened or closed (UTC); set from ad handlers.
-    services::SharedTime lastAdShownTime;
-    services::Shared<int> adTimerInter = 30;
-    services::Shared<bool> enableFirebaseLogs = true;
-    services::Shared<bool> AdsSDKInitialized = false;
+    std::string currentActiveSceneName;
+    /// When a full-screen advertisement last opened or closed (UTC).
+    engine::WallClock::TimePoint lastAdShownTime;
+    int adTimerInter = 30;
+    bool enableFirebaseLogs = true;
+    bool AdsSDKInitialized = false;
     int UserReviewLevelNo = 0;
     /// The rewarded-interstitial offer panel's object; its panel component implements
     /// RewardPanelAdapter (see services/RewardPanelAdapter.h).
     engine::Ref<engine::GameObject> RewardPanel;
 
     // Internal state (public because the managers and tests read it).
-    services::Shared<bool> logOnce = true;
+    bool logOnce = true;
     CustomRemoteValues customRemoteValuesFuntion;
     Action SDKInitSuccessCallback;
-    services::Shared<bool> StartFirebaseInitialization = false;
-    services::Shared<bool> isDay0 = false;
-    services::Guarded<std::shared_ptr<platform::ConsentForm>> _consentForm;
-    services::Shared<bool> flg_openGoogleReviewDialog = false;
-    /// Set by the advertising client's initialisation handler; the frame step completes the
-    /// initialisation on the main thread.
-    services::Shared<bool> flg_AdsSDKInitCompleted = false;
+    bool StartFirebaseInitialization = false;
+    bool isDay0 = false;
+    std::shared_ptr<platform::ConsentForm> _consentForm;
+    bool flg_openGoogleReviewDialog = false;
 
     // The start call and the forwarding operations.
     void initCSUtility(platform::AdSize DefaultBannerSize,
@@ -116,7 +125,7 @@ public:
     void setUserReviewValue(int value);
     int getUserReviewValue() const;
 
-    /// The log function of the whole service layer; safe from any thread.
+    /// The log function of the whole service layer.
     void log(const std::string& msg);
     /// The first-launch day check.
     void checkfortheDay();
@@ -129,7 +138,6 @@ public:
     void start() override;
     void update() override;
     void onDisable() override;
-    void onDestroy() override;
     void onApplicationFocus(bool focused) override;
 
     static void reflect(engine::ComponentBuilder<CSUtility>& t);
@@ -138,17 +146,14 @@ private:
     void initializeAdsSDK();
     void onAdsSDKInitialized();
     void beginConsentFlow();
-    // Consent callbacks: they run on the consent service's thread.
-    void OnConsentInfoUpdated(const std::optional<platform::ConsentError>& error);
-    void OnLoadConsentForm(std::shared_ptr<platform::ConsentForm> form,
-                           const std::optional<platform::ConsentError>& error);
-    void OnShowForm(const std::optional<platform::ConsentError>& error);
+    void handle(const HubAnswer& answer);
     void listenForSceneLoads();
     void stopListeningForSceneLoads();
 
     static inline engine::RunStatic<engine::Ref<CSUtility>> instance_;
 
-    std::shared_ptr<services::HandlerLink<CSUtility>> link_;
+    // The advertising client's and the consent service's answers wait here for the frame step.
+    services::detail::Inbox<HubAnswer> inbox_;
     int sceneLoadedToken_ = 0;
     bool started_ = false;
     bool adsInitStarted_ = false;

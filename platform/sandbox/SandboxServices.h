@@ -17,8 +17,7 @@ class Sandboxes;
 /// Makes the sandbox services (remote settings read from `remoteConfig`, analytics written to
 /// `dataDir`), installs them and pumps them at the start of every frame of `runtime`. They live
 /// until the runtime shuts down (stopped before its objects go). A second call for the same
-/// runtime answers the sandboxes already made. Frame hooks added before this one run before the
-/// pump (the service layer samples its clock there: services::startServiceLayer).
+/// runtime answers the sandboxes already made.
 Sandboxes& installSandboxServices(engine::Runtime& runtime,
                                   const std::filesystem::path& remoteConfig,
                                   const std::filesystem::path& dataDir,

@@ -35,12 +35,11 @@ void Sandboxes::advance(double realSeconds) {
     // Sample the clock first so events logged by this frame's answers carry this frame's time.
     analytics_->sampleClock();
     scheduler_.advance(realSeconds);
-    mainThread_.runPending();
 }
 
 Services Sandboxes::services() {
-    return Services{ads_.get(),    consent_.get(),      analytics_.get(), remoteConfig_.get(),
-                    review_.get(), nativeBridge_.get(), &mainThread_};
+    return Services{ads_.get(),          consent_.get(), analytics_.get(),
+                    remoteConfig_.get(), review_.get(),  nativeBridge_.get()};
 }
 
 void Sandboxes::install() {

@@ -1,18 +1,17 @@
-// The owner of every sandbox service: one worker and virtual clock, the sandboxes, the main-
-// thread queue, and installation as the game's outside services.
+// The owner of every sandbox service: one worker and virtual clock, the sandboxes, and
+// installation as the game's outside services.
 //
 // Implements:
 // - creating and holding the ad network, consent, analytics, remote configuration, review
 //   prompt and native bridge sandboxes on one shared worker thread,
-// - advance(realSeconds) once a frame on the main thread: samples the wall clock, delivers the
-//   answers that fell due (per delivery mode), then runs the main-thread queue,
+// - advance(realSeconds) once a frame on the main thread: samples the wall clock, then delivers
+//   the answers that fell due (per delivery mode),
 // - the delivery mode and manual delivery (forwarded to the worker),
 // - install(): platform::services() answers these sandboxes until they are destroyed.
 // Leaves out:
 // - any steering syntax: scenario commands call the sandboxes' own setters.
 #pragma once
 
-#include "platform/MainThreadQueue.h"
 #include "platform/Services.h"
 #include "platform/sandbox/AnswerScheduler.h"
 #include "platform/sandbox/ads/SandboxAdNetwork.h"
@@ -64,7 +63,6 @@ public:
     SandboxRemoteConfig& remoteConfig() { return *remoteConfig_; }
     SandboxReviewPrompt& review() { return *review_; }
     SandboxNativeBridge& nativeBridge() { return *nativeBridge_; }
-    MainThreadQueue& mainThread() { return mainThread_; }
 
     /// Pointers to these sandboxes, as the service layer sees them.
     Services services();
@@ -74,7 +72,6 @@ public:
 private:
     // Declared first, destroyed last: the sandboxes schedule on it until they are gone.
     AnswerScheduler scheduler_;
-    MainThreadQueue mainThread_;
     std::unique_ptr<SandboxAdNetwork> ads_;
     std::unique_ptr<SandboxConsent> consent_;
     std::unique_ptr<SandboxAnalytics> analytics_;

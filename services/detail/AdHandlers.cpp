@@ -5,37 +5,31 @@ namespace services::detail {
 
 namespace {
 
-std::function<void()> post(std::weak_ptr<AdInbox> inbox, AdEventKind kind, std::uint64_t serial,
+std::function<void()> post(AdInbox::Address inbox, AdEventKind kind, std::uint64_t serial,
                            int slot = 0) {
-    return [inbox, kind, serial, slot] {
-        if (auto box = inbox.lock()) box->push(makeEvent(kind, serial, slot));
-    };
+    return [inbox, kind, serial, slot] { inbox.push(makeEvent(kind, serial, slot)); };
 }
 
-std::function<void(const platform::AdError&)>
-postError(std::weak_ptr<AdInbox> inbox, AdEventKind kind, std::uint64_t serial, int slot = 0) {
+std::function<void(const platform::AdError&)> postError(AdInbox::Address inbox, AdEventKind kind,
+                                                        std::uint64_t serial, int slot = 0) {
     return [inbox, kind, serial, slot](const platform::AdError& error) {
-        if (auto box = inbox.lock()) {
-            AdEvent e = makeEvent(kind, serial, slot);
-            e.error = error;
-            box->push(std::move(e));
-        }
+        AdEvent e = makeEvent(kind, serial, slot);
+        e.error = error;
+        inbox.push(std::move(e));
     };
 }
 
-platform::PaidHandler postPaid(std::weak_ptr<AdInbox> inbox, std::uint64_t serial, int slot = 0) {
+platform::PaidHandler postPaid(AdInbox::Address inbox, std::uint64_t serial, int slot = 0) {
     return [inbox, serial, slot](const platform::AdValue& value) {
-        if (auto box = inbox.lock()) {
-            AdEvent e = makeEvent(AdEventKind::Paid, serial, slot);
-            e.value = value;
-            box->push(std::move(e));
-        }
+        AdEvent e = makeEvent(AdEventKind::Paid, serial, slot);
+        e.value = value;
+        inbox.push(std::move(e));
     };
 }
 
 } // namespace
 
-platform::FullScreenAdEvents inboxEvents(std::weak_ptr<AdInbox> inbox, std::uint64_t serial) {
+platform::FullScreenAdEvents inboxEvents(AdInbox::Address inbox, std::uint64_t serial) {
     platform::FullScreenAdEvents events;
     events.onOpened = post(inbox, AdEventKind::Opened, serial);
     events.onClosed = post(inbox, AdEventKind::Closed, serial);
@@ -46,8 +40,7 @@ platform::FullScreenAdEvents inboxEvents(std::weak_ptr<AdInbox> inbox, std::uint
     return events;
 }
 
-platform::BannerEvents inboxBannerEvents(std::weak_ptr<AdInbox> inbox, std::uint64_t serial,
-                                         int slot) {
+platform::BannerEvents inboxBannerEvents(AdInbox::Address inbox, std::uint64_t serial, int slot) {
     platform::BannerEvents events;
     events.onLoaded = post(inbox, AdEventKind::Loaded, serial, slot);
     events.onOpened = post(inbox, AdEventKind::Opened, serial, slot);
@@ -57,13 +50,11 @@ platform::BannerEvents inboxBannerEvents(std::weak_ptr<AdInbox> inbox, std::uint
     return events;
 }
 
-platform::RewardHandler inboxReward(std::weak_ptr<AdInbox> inbox, std::uint64_t serial) {
+platform::RewardHandler inboxReward(AdInbox::Address inbox, std::uint64_t serial) {
     return [inbox, serial](const platform::Reward& reward) {
-        if (auto box = inbox.lock()) {
-            AdEvent e = makeEvent(AdEventKind::Reward, serial);
-            e.reward = reward;
-            box->push(std::move(e));
-        }
+        AdEvent e = makeEvent(AdEventKind::Reward, serial);
+        e.reward = reward;
+        inbox.push(std::move(e));
     };
 }
 

@@ -1,5 +1,5 @@
 // The handlers the managers attach to the advertising client: each only pushes an event record
-// into the manager's inbox (held weakly, so answers after the manager is gone are dropped).
+// into the manager's inbox (through its address, so answers after the manager is gone are dropped).
 #pragma once
 
 #include "platform/ads/AdNetwork.h"
@@ -11,23 +11,20 @@
 namespace services::detail {
 
 /// Every event of a full-screen ad, tagged with the ad's serial.
-platform::FullScreenAdEvents inboxEvents(std::weak_ptr<AdInbox> inbox, std::uint64_t serial);
+platform::FullScreenAdEvents inboxEvents(AdInbox::Address inbox, std::uint64_t serial);
 /// Every event of a banner view, tagged with the view's serial and the banner's slot.
-platform::BannerEvents inboxBannerEvents(std::weak_ptr<AdInbox> inbox, std::uint64_t serial,
-                                         int slot);
+platform::BannerEvents inboxBannerEvents(AdInbox::Address inbox, std::uint64_t serial, int slot);
 /// The reward handler of one show.
-platform::RewardHandler inboxReward(std::weak_ptr<AdInbox> inbox, std::uint64_t serial);
+platform::RewardHandler inboxReward(AdInbox::Address inbox, std::uint64_t serial);
 
 /// The answer of the load numbered `load`.
 template <class Ad>
-platform::LoadHandler<Ad> inboxLoadAnswer(std::weak_ptr<AdInbox> inbox, std::uint64_t load) {
+platform::LoadHandler<Ad> inboxLoadAnswer(AdInbox::Address inbox, std::uint64_t load) {
     return [inbox, load](std::shared_ptr<Ad> ad, std::optional<platform::AdError> error) {
-        auto box = inbox.lock();
-        if (!box) return;
         AdEvent e = makeEvent(AdEventKind::LoadAnswered, load);
         e.error = std::move(error);
         e.ad = std::move(ad);
-        box->push(std::move(e));
+        inbox.push(std::move(e));
     };
 }
 

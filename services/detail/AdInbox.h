@@ -3,9 +3,8 @@
 #pragma once
 
 #include "platform/ads/AdTypes.h"
+#include "services/detail/Inbox.h"
 
-#include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,10 +22,8 @@ enum class AdEventKind {
     Clicked,
     Paid,
     Reward,
-    Loaded,         // a banner view loaded
-    FailedToLoad,   // a banner view failed to load
-    LoadCall,       // a load was asked for off the main thread
-    ShowBannerCall, // a small banner was asked for off the main thread
+    Loaded,       // a banner view loaded
+    FailedToLoad, // a banner view failed to load
 };
 
 /// One outside answer. `serial` names the ad (or banner view, or load) it belongs to, so the
@@ -38,10 +35,6 @@ struct AdEvent {
     std::optional<platform::AdError> error;
     platform::AdValue value;
     std::optional<platform::Reward> reward;
-    // The arguments of a ShowBannerCall.
-    platform::AdSize size;
-    platform::AdPosition position = platform::AdPosition::Top;
-    bool overRide = false;
     // The loaded ad, type-erased; only LoadAnswered carries it.
     std::shared_ptr<void> ad;
 };
@@ -55,42 +48,7 @@ inline AdEvent makeEvent(AdEventKind kind, std::uint64_t serial = 0, int slot = 
     return e;
 }
 
-/// Many writers (any thread), one reader (the main thread). Lock-free: a pushed list that the
-/// reader takes whole and turns around.
-class AdInbox {
-public:
-    AdInbox() = default;
-    AdInbox(const AdInbox&) = delete;
-    AdInbox& operator=(const AdInbox&) = delete;
-    ~AdInbox() { (void)drain(); }
-
-    void push(AdEvent event) {
-        Node* n = new Node{std::move(event), head_.load(std::memory_order_relaxed)};
-        while (!head_.compare_exchange_weak(n->next, n, std::memory_order_release,
-                                            std::memory_order_relaxed)) {
-        }
-    }
-
-    /// Every event pushed so far, oldest first.
-    [[nodiscard]] std::vector<AdEvent> drain() {
-        Node* n = head_.exchange(nullptr, std::memory_order_acquire);
-        std::vector<AdEvent> out;
-        while (n) {
-            out.push_back(std::move(n->event));
-            Node* next = n->next;
-            delete n;
-            n = next;
-        }
-        std::reverse(out.begin(), out.end());
-        return out;
-    }
-
-private:
-    struct Node {
-        AdEvent event;
-        Node* next;
-    };
-    std::atomic<Node*> head_{nullptr};
-};
+/// The advertising managers' inbox.
+using AdInbox = Inbox<AdEvent>;
 
 } // namespace services::detail

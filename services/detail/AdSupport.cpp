@@ -1,20 +1,10 @@
 // Helpers of the advertisement managers.
 #include "services/detail/AdSupport.h"
 
-#include "engine/log/Log.h"
 #include "platform/Services.h"
 #include "services/CSUtility.h"
-#include "services/MainThread.h"
 
 namespace services::detail {
-
-bool onMainThreadOrRefuse(const char* operation) {
-    if (services::onMainThread()) return true;
-    engine::Log::error(std::string(operation) +
-                       " was called off the main thread and did nothing; call it from the main "
-                       "thread (set a flag in the handler and act in a frame step)");
-    return false;
-}
 
 platform::AdNetwork* adNetwork() {
     return platform::services().ads;

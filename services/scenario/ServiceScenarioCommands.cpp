@@ -1,12 +1,7 @@
+// The service layer's part in scenario files.
 #include "services/scenario/ServiceScenarioCommands.h"
 
-#include "scenario/Commands.h"
-#include "services/ServiceLayer.h"
-
 void registerServiceScenarioCommands() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    scenario::addScenarioSetup(
-        [](scenario::Context& ctx) { services::startServiceLayer(ctx.runtime()); });
+    // Nothing to add yet: the runtime records the main thread itself, and the commands that
+    // steer the outside services live beside their sandboxes. The layer's own commands go here.
 }

@@ -56,7 +56,7 @@ TEST_F(Content, SplashRunsHeadlessToTheMainMenuWithTheServiceObjectKept) {
     CSUtility* hub = CSUtility::Instance();
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(hub->gameObject().name(), "Services");
-    EXPECT_EQ(hub->currentActiveSceneName.get(), "MainMenu");
+    EXPECT_EQ(hub->currentActiveSceneName, "MainMenu");
     EXPECT_TRUE(hub->AdsSDKInitialized);
     EXPECT_TRUE(logs.hasLine("CustomUtilitiesSettings: Firebase is ready"));
     EXPECT_TRUE(logs.contains("CustomUtilitiesSettings: FirebaseFetchData:Complete:"));

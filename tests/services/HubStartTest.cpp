@@ -94,7 +94,7 @@ TEST_F(HubStart, AnalyticsStartsInTheFrameAfterConsentIsSettled) {
     EXPECT_EQ(sb->pending()[0].service, "consent");
 
     ASSERT_TRUE(sb->deliverNext()); // no form available: consent is settled in the handler
-    EXPECT_TRUE(hub.StartFirebaseInitialization);
+    EXPECT_FALSE(hub.StartFirebaseInitialization) << "the handler only hands the answer over";
     EXPECT_TRUE(sb->pending().empty()) << "the handler itself starts nothing";
 
     runFrames(1);
@@ -289,11 +289,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, InitCallback,
 TEST_F(HubStart, ServiceObjectIsKeptAcrossSceneLoadsAndTheSceneNameFollows) {
     CSUtility& hub = loadSplash();
     runFrames(1);
-    EXPECT_EQ(hub.currentActiveSceneName.get(), "Splash");
+    EXPECT_EQ(hub.currentActiveSceneName, "Splash");
     rt->scenes().loadScene("MainMenu");
     runFrames(1);
     ASSERT_EQ(CSUtility::Instance(), &hub);
-    EXPECT_EQ(hub.currentActiveSceneName.get(), "MainMenu");
+    EXPECT_EQ(hub.currentActiveSceneName, "MainMenu");
 }
 
 // ---- Focus ---------------------------------------------------------------------------------

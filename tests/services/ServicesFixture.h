@@ -14,7 +14,6 @@
 #include "services/CSRewardedInterestitial.h"
 #include "services/CSRewardedVideo.h"
 #include "services/CSUtility.h"
-#include "services/ServiceLayer.h"
 #include "services/ServiceTypes.h"
 #include "tests/platform/TestSupport.h"
 
@@ -43,7 +42,6 @@ protected:
         registerServiceTypes(engine::Registry::global());
         rt = std::make_unique<engine::Runtime>();
         rt->clock().setUtcNow(utc("2026-12-23T08:00:00Z"));
-        services::startServiceLayer(*rt);
         sb = &platform::installSandboxServices(*rt, data.path() / "no-remote-document.json",
                                                data.path());
         driver = std::make_unique<engine::HeadlessDriver>(*rt);

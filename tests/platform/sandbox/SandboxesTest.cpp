@@ -1,5 +1,5 @@
-// The owner of the sandboxes: installation as the game's services and the frame's order of
-// answers, then main-thread work.
+// The owner of the sandboxes: installation as the game's services and the options it starts
+// with.
 #include "platform/sandbox/Sandboxes.h"
 
 #include "tests/platform/TestSupport.h"
@@ -26,7 +26,6 @@ TEST(Sandboxes, InstallAsTheServicesUntilDestroyed) {
         EXPECT_EQ(s.remoteConfig, &sandboxes.remoteConfig());
         EXPECT_EQ(s.review, &sandboxes.review());
         EXPECT_EQ(s.nativeBridge, &sandboxes.nativeBridge());
-        EXPECT_EQ(s.mainThread, &sandboxes.mainThread());
     }
     EXPECT_EQ(services(), Services{}) << "no dangling pointers after the sandboxes are gone";
 
@@ -36,26 +35,6 @@ TEST(Sandboxes, InstallAsTheServicesUntilDestroyed) {
     { Sandboxes other{SandboxOptions{.dataFolder = folder.path()}}; }
     EXPECT_EQ(services().nativeBridge, &mine);
     clearServices();
-}
-
-TEST(Sandboxes, MainThreadWorkRunsAfterTheFramesAnswersOnTheMainThread) {
-    test::ScratchFolder folder;
-    Sandboxes sandboxes{SandboxOptions{.dataFolder = folder.path()}};
-    std::vector<std::string> order;
-    std::thread::id ranOn;
-    sandboxes.scheduler().schedule(0.1, "test", "answer", [&] {
-        order.push_back("answer");
-        sandboxes.mainThread().post([&] {
-            order.push_back("main");
-            ranOn = std::this_thread::get_id();
-            sandboxes.mainThread().post([&] { order.push_back("next frame"); });
-        });
-    });
-    sandboxes.advance(0.1);
-    EXPECT_EQ(order, (std::vector<std::string>{"answer", "main"}));
-    EXPECT_EQ(ranOn, std::this_thread::get_id());
-    sandboxes.advance(0.1);
-    EXPECT_EQ(order.back(), "next frame");
 }
 
 TEST(Sandboxes, StartInTheConfiguredModeWithTheConfiguredDocument) {

@@ -15,7 +15,6 @@
 #include "services/CSRewardedInterestitial.h"
 #include "services/CSRewardedVideo.h"
 #include "services/CSUtility.h"
-#include "services/MainThread.h"
 #include "services/ServiceTypes.h"
 #include "tests/services/ServicesFixture.h"
 

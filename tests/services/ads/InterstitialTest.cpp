@@ -1,6 +1,9 @@
 // Interstitials: the refusals and their order, the interval rule through the hub, the closed
 // action kept across refused shows, and answers that come twice, late or out of order.
+#include "engine/runtime/MainThread.h"
 #include "tests/services/ads/AdsFixture.h"
+
+#include <atomic>
 
 namespace adstest {
 namespace {
@@ -180,26 +183,33 @@ TEST_F(Interstitial, ALoadAnsweredTwiceHoldsOneAdvertisement) {
     EXPECT_TRUE(inter().interstitial);
 }
 
-TEST_F(Interstitial, CallsFromAnotherThreadAreRefusedOrHandedToTheFrameStep) {
+// Game code runs on the main thread; the debug check (debug and sanitizer builds) stops a call
+// from elsewhere before it touches anything.
+std::atomic<int> wrongThreadCalls{0};
+
+TEST_F(Interstitial, ACallFromAnotherThreadIsCaughtAndDoesNothing) {
+    if (!engine::kThreadChecks) GTEST_SKIP() << "the thread check is compiled out in this build";
     startAds();
     lastAdShownAgo(60);
+    CSInterestitials* manager = &inter();
     int loads = loadsOf(AdFormat::Interstitial);
     ActionProbe probe;
     bool shown = true;
+    CSInterestitials* found = manager;
+    wrongThreadCalls = 0;
+    auto previous = engine::setWrongThreadHandler([](const char*) { ++wrongThreadCalls; });
     std::thread other([&] {
-        CSInterestitials* manager = CSInterestitials::Instance();
-        ASSERT_NE(manager, nullptr);
+        found = CSInterestitials::Instance();
         shown = manager->ShowInterestitial(action(probe));
         manager->loadInterestitials();
     });
     other.join();
+    engine::setWrongThreadHandler(previous);
+    EXPECT_EQ(found, nullptr);
     EXPECT_FALSE(shown);
-    EXPECT_TRUE(
-        logs.contains("CSInterestitials::ShowInterestitial was called off the main thread"));
-    EXPECT_EQ(loadsOf(AdFormat::Interstitial), loads) << "the load waits for the frame step";
-    runFrames(1);
-    EXPECT_EQ(loadsOf(AdFormat::Interstitial), loads + 1);
+    EXPECT_GE(wrongThreadCalls.load(), 3);
     runSeconds(7);
+    EXPECT_EQ(loadsOf(AdFormat::Interstitial), loads);
     EXPECT_EQ(probe.runs, 0);
 }
 
