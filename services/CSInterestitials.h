@@ -2,24 +2,17 @@
 // the caller's closed action on the main thread in a frame after the close.
 #pragma once
 
-#include "engine/object/Component.h"
-#include "engine/object/Ref.h"
 #include "engine/registry/Registry.h"
-#include "engine/runtime/RunStatic.h"
 #include "platform/ads/AdNetwork.h"
-#include "services/detail/AdInbox.h"
-#include "services/detail/AdSupport.h"
-#include "services/detail/FullScreenBook.h"
+#include "services/detail/FullScreenAdManager.h"
 
-#include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
 
-class CSInterestitials : public engine::Component {
+class CSInterestitials
+    : public services::detail::FullScreenAdManager<CSInterestitials, platform::InterstitialAd> {
 public:
-    /// The live manager, found in the loaded scenes on first use; null when there is none.
-    static CSInterestitials* Instance();
+    CSInterestitials();
 
     std::shared_ptr<platform::InterstitialAd> interstitial;
     platform::AdRequest Interrequest;
@@ -33,22 +26,13 @@ public:
     bool ShowInterestitial(std::function<void()> InterestitialAdClosedEvent);
     /// Begins loading a new interstitial (the held one is destroyed first).
     void loadInterestitials();
-    /// Forwards to the hub's log function.
-    void log(const std::string& msg);
 
-    void awake() override;
     void update() override;
-    void onDestroy() override;
 
     static void reflect(engine::ComponentBuilder<CSInterestitials>& t);
 
 private:
-    void handle(services::detail::AdEvent& e);
-    void onLoadAnswer(services::detail::AdEvent& e);
-
-    // Outside answers wait here until the frame step takes them on the main thread; handlers
-    // hold it weakly, so answers arriving after this manager is gone are dropped.
-    services::detail::AdInbox inbox_;
-    services::detail::FullScreenBook<platform::InterstitialAd> book_;
-    static inline engine::RunStatic<engine::Ref<CSInterestitials>> instance_;
+    std::shared_ptr<platform::InterstitialAd>& heldAd() override { return interstitial; }
+    void loadNext() override { loadInterestitials(); }
+    void afterClosed(const std::shared_ptr<platform::InterstitialAd>& shown) override;
 };

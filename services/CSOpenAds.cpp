@@ -1,44 +1,52 @@
-// App-open advertisements. Handlers only queue the answers; the frame step applies them and
-// then works through the flags: backdrop, start-up flow, load, show, move on to the main menu.
+// App-open advertisements. The shared life of a full-screen ad is FullScreenAdManager's; this
+// file holds the format's texts and its own rules: the load answer's start-up flags, the frame
+// step's flags (backdrop, start-up flow, load, show, move on to the main menu), the expiry and
+// the return-to-the-app rule.
 #include "services/CSOpenAds.h"
 
 #include "engine/runtime/MainThread.h"
 #include "engine/runtime/Runtime.h"
-#include "services/CSFirebase.h"
-#include "services/CSUtility.h"
-#include "services/ServiceClock.h"
-#include "services/Singleton.h"
 #include "services/TextFormat.h"
-#include "services/detail/AdHandlers.h"
 
 #include <utility>
-
-using services::detail::AdEvent;
-using services::detail::AdEventKind;
 
 namespace {
 constexpr double kOpenAdLifetimeHours = 4;
 constexpr double kReturnGapSeconds = 30;
 constexpr double kShowDelaySeconds = 0.2;
+
+std::string openAdPaid(const platform::AdValue& value) {
+    // Plain concatenation after the braces: log filters match this exact text.
+    return "Received paid event. (currency: {0}, value: {1} " + value.currencyCode + ":" +
+           std::to_string(value.valueMicros);
+}
+
+const services::detail::FullScreenAdFormat kAppOpen = [] {
+    services::detail::FullScreenAdFormat f;
+    f.name = "App-open ad";
+    f.noun = "ad";
+    f.openedWord = "presented";
+    f.closedWord = "dismissed";
+    f.opened = "Displayed app open ad";
+    f.closed = "Closed app open ad";
+    f.impression = "Recorded ad impression";
+    f.failedToShow = "Failed to present the ad (reason: {0}) ";
+    f.paidLine = &openAdPaid;
+    f.day0Event = "D0_OpenAd_Imp";
+    // Handlers go on just before the show, so only the ad on screen answers; it leaves the
+    // hub's showing flag alone, and the next load waits for the frame step's flag.
+    f.attachEventsOnLoad = false;
+    f.onlyOnScreenAnswers = true;
+    f.marksAdShowing = false;
+    f.loadNextOnClose = false;
+    // The load answer destroys the held ad (see takeLoadAnswer), not the load.
+    f.destroyHeldBeforeLoad = false;
+    return f;
+}();
+
 } // namespace
 
-CSOpenAds* CSOpenAds::Instance() {
-    return services::findInstance(instance_, false);
-}
-
-CSOpenAds::CSOpenAds() : loadTime(services::utcNow()) {}
-
-void CSOpenAds::awake() {
-    if (!instance_.get()) Instance();
-}
-
-void CSOpenAds::onDestroy() {
-    if (book_.mayDestroy(Openad)) Openad->destroy();
-}
-
-void CSOpenAds::log(const std::string& msg) {
-    services::detail::hubLog(msg);
-}
+CSOpenAds::CSOpenAds() : FullScreenAdManager(kAppOpen), loadTime(services::utcNow()) {}
 
 bool CSOpenAds::onStartUpScene() {
     CSUtility* hub = CSUtility::Instance();
@@ -77,8 +85,7 @@ bool take(bool& flag) {
 } // namespace
 
 void CSOpenAds::update() {
-    for (AdEvent& e : inbox_.drain())
-        handle(e);
+    takeAnswers();
     if (take(OpenAdDismissed)) setBackdrop(false);
     if (take(CallFromFirebase_StartOpenAdFuntionality)) {
         startSceneWaitCoroutine();
@@ -95,7 +102,7 @@ void CSOpenAds::update() {
 void CSOpenAds::startUpStep() {
     CSUtility* hub = CSUtility::Instance();
     if (!hub) return;
-    if (static_cast<bool>(hub->EnableOpenAds)) {
+    if (hub->EnableOpenAds) {
         if (!IsOpenAdAvailable()) {
             flg_LoadOpenAd = true;
             log("Call sent to load OpenAds.");
@@ -151,8 +158,7 @@ void CSOpenAds::checkForOpenAdsOnStateChanged(bool focus) {
     CSUtility* hub = CSUtility::Instance();
     if (!hub) return;
     if (focus && showOpenAds3rdPartyDependancy && ShowMultipleOpenAds &&
-        shouldShowOpenAdOnAppStateChanged() && !static_cast<bool>(hub->AdShowingAtTheMoment) &&
-        static_cast<bool>(hub->EnableOpenAds)) {
+        shouldShowOpenAdOnAppStateChanged() && !hub->AdShowingAtTheMoment && hub->EnableOpenAds) {
         flg_showOpenAd = true;
         log("Showing OpenAd on State Changed.");
         return;
@@ -160,43 +166,32 @@ void CSOpenAds::checkForOpenAdsOnStateChanged(bool focus) {
     using services::boolText;
     std::string line = "Cannot Show Open Ads on State Changed." + boolText(ShowMultipleOpenAds);
     line += " : " + boolText(shouldShowOpenAdOnAppStateChanged());
-    line += " : " + boolText(!static_cast<bool>(hub->AdShowingAtTheMoment));
-    line += " : " + boolText(static_cast<bool>(hub->EnableOpenAds));
+    line += " : " + boolText(!hub->AdShowingAtTheMoment);
+    line += " : " + boolText(hub->EnableOpenAds);
     log(line);
 }
 
 void CSOpenAds::LoadOpenAds() {
     if (!engine::checkMainThread("CSOpenAds::LoadOpenAds")) return;
     log("Loading Open Ads. ");
-    CSUtility* hub = CSUtility::Instance();
-    platform::AdNetwork* network = services::detail::adNetwork();
-    if (!network || !hub) {
-        log("App-open ad not loaded: the advertising client or the hub is absent.");
-        return;
-    }
-    _OpenAdID = static_cast<std::string>(hub->OpenAdID);
-    platform::AdRequest request;
-    network->loadAppOpen(_OpenAdID, services::detail::AdScreen::orientation, request,
-                         services::detail::inboxLoadAnswer<platform::AppOpenAd>(inbox_.address(),
-                                                                                book_.beginLoad()));
+    beginLoad([this](platform::AdNetwork& network, CSUtility& hub, auto onLoaded) {
+        _OpenAdID = hub.OpenAdID;
+        platform::AdRequest request;
+        network.loadAppOpen(_OpenAdID, services::detail::AdScreen::orientation, request,
+                            std::move(onLoaded));
+    });
 }
 
-void CSOpenAds::onLoadAnswer(AdEvent& e) {
-    auto ad = std::static_pointer_cast<platform::AppOpenAd>(e.ad);
-    if (!book_.acceptLoadAnswer(e.serial)) {
-        log("App-open ad load answer ignored: a later load has answered already.");
-        if (ad && ad != Openad && ad != book_.onScreen) ad->destroy();
-        return;
-    }
+void CSOpenAds::takeLoadAnswer(std::shared_ptr<platform::AppOpenAd> ad,
+                               const std::optional<platform::AdError>& error) {
     // The held ad makes way for the answer; the one on screen is spared until it is dismissed.
     if (book_.mayDestroy(Openad)) Openad->destroy();
     CSUtility* hub = CSUtility::Instance();
-    if (e.error) {
-        log("Failed to load the open ad. (reason: {0}) " + e.error->message);
+    if (error) {
+        log("Failed to load the open ad. (reason: {0}) " + error->message);
         // A destroyed ad is not available: without this the rule would count it as held.
-        Openad = nullptr;
-        book_.release();
-        if (hub && static_cast<bool>(hub->AdsSDKInitialized)) {
+        release();
+        if (hub && hub->AdsSDKInitialized) {
             if (onStartUpScene()) flg_stopSceneWaitCoroutines = true;
         } else {
             flg_LoadOpenAd = true;
@@ -205,11 +200,10 @@ void CSOpenAds::onLoadAnswer(AdEvent& e) {
     }
     // An answer without an error is taken as it comes, even one without an ad: nothing is
     // held then, and a start-up show that follows finds nothing available and moves on.
-    Openad = ad;
     if (ad)
-        book_.hold();
+        hold(std::move(ad));
     else
-        book_.release();
+        release();
     loadTime = services::utcNow();
     if (onStartUpScene() && !openAdIsShownOnceOnStart) {
         flg_stopSceneWaitCoroutines = true;
@@ -230,8 +224,7 @@ void CSOpenAds::showOpenAds() {
         return;
     }
     // Removed first, so that each handler is attached once.
-    Openad->clearEvents();
-    Openad->setEvents(services::detail::inboxEvents(inbox_.address(), book_.heldAd));
+    attachEvents();
     setBackdrop(true);
     startRoutine(showAfterDelay());
 }
@@ -239,9 +232,8 @@ void CSOpenAds::showOpenAds() {
 engine::Routine CSOpenAds::showAfterDelay() {
     co_await engine::WaitRealSeconds{kShowDelaySeconds};
     log("Test OpenAdInternal");
-    if (Openad && Openad->canShow()) {
-        book_.putOnScreen(Openad);
-        Openad->show();
+    if (heldAdCanShow()) {
+        showHeldAd();
         co_return;
     }
     log("Cannot Show OpenAd, Either its Null of Its Not Loaded.");
@@ -249,65 +241,20 @@ engine::Routine CSOpenAds::showAfterDelay() {
     if (!book_.onScreen) setBackdrop(false);
 }
 
-void CSOpenAds::handle(AdEvent& e) {
-    if (e.kind == AdEventKind::LoadAnswered) return onLoadAnswer(e);
-    // Only the ad on screen answers: handlers are attached to an ad just before it is shown.
-    if (!book_.isOnScreen(e.serial)) {
-        log("App-open ad event ignored: its advertisement is not being shown.");
-        return;
-    }
-    CSUtility* hub = CSUtility::Instance();
-    switch (e.kind) {
-    case AdEventKind::Closed:
-        log("Closed app open ad");
-        if (Openad == book_.onScreen) {
-            Openad = nullptr;
-            book_.release();
-        }
-        book_.offScreen();
-        isShowingOpenAd = false;
-        if (hub) hub->lastAdShownTime = services::utcNow();
-        if (ShowMultipleOpenAds) flg_LoadOpenAd = true;
-        OpenAdDismissed = true;
-        return;
-    case AdEventKind::FailedToShow:
-        log("Failed to present the ad (reason: {0}) " +
-            (e.error ? e.error->message : std::string()));
-        if (Openad == book_.onScreen) {
-            Openad = nullptr;
-            book_.release();
-        }
-        book_.offScreen();
-        // Not presented after all (a presented event may have come first).
-        isShowingOpenAd = false;
-        flg_LoadOpenAd = true;
-        OpenAdDismissed = true;
-        return;
-    case AdEventKind::Opened:
-        if (book_.opened) {
-            log("App-open ad presented event ignored: it was already presented.");
-            return;
-        }
-        book_.opened = true;
-        isShowingOpenAd = true;
-        log("Displayed app open ad");
-        return;
-    case AdEventKind::Impression:
-        log("Recorded ad impression");
-        return;
-    case AdEventKind::Paid:
-        if (book_.paid) {
-            log("App-open ad paid event ignored: this impression was already paid.");
-            return;
-        }
-        book_.paid = true;
-        log("Received paid event. (currency: {0}, value: {1} " + e.value.currencyCode + ":" +
-            std::to_string(e.value.valueMicros));
-        if (hub && static_cast<bool>(hub->isDay0)) hub->logSimpleEvent("D0_OpenAd_Imp");
-        return;
-    default:
-        return;
-    }
+void CSOpenAds::afterClosed(const std::shared_ptr<platform::AppOpenAd>& shown) {
+    if (Openad == shown) release();
+    isShowingOpenAd = false;
+    if (ShowMultipleOpenAds) flg_LoadOpenAd = true;
+    OpenAdDismissed = true;
+}
+
+void CSOpenAds::afterFailedToShow(const std::shared_ptr<platform::AppOpenAd>& shown) {
+    if (Openad == shown) release();
+    book_.offScreen();
+    // Not presented after all (a presented event may have come first).
+    isShowingOpenAd = false;
+    flg_LoadOpenAd = true;
+    OpenAdDismissed = true;
 }
 
 void CSOpenAds::reflect(engine::ComponentBuilder<CSOpenAds>& t) {

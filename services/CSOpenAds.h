@@ -2,26 +2,18 @@
 // to the main menu with a maximum wait), and again when the player returns to the app.
 #pragma once
 
-#include "engine/object/Component.h"
-#include "engine/object/Ref.h"
 #include "engine/registry/Registry.h"
 #include "engine/routine/Routine.h"
-#include "engine/runtime/RunStatic.h"
 #include "engine/time/WallClock.h"
 #include "platform/ads/AdNetwork.h"
-#include "services/detail/AdInbox.h"
-#include "services/detail/AdSupport.h"
-#include "services/detail/FullScreenBook.h"
+#include "services/detail/FullScreenAdManager.h"
 
-#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
-class CSOpenAds : public engine::Component {
+class CSOpenAds : public services::detail::FullScreenAdManager<CSOpenAds, platform::AppOpenAd> {
 public:
-    /// The live manager, found in the loaded scenes on first use; null when there is none.
-    static CSOpenAds* Instance();
-
     CSOpenAds();
 
     std::shared_ptr<platform::AppOpenAd> Openad;
@@ -42,7 +34,7 @@ public:
     engine::RoutineHandle AdWaitCoroutine;
     /// Must be true for showing on return to the app.
     bool showOpenAds3rdPartyDependancy = true;
-    /// Set by the remote settings (from any thread); starts the start-up flow.
+    /// Set by the remote settings; starts the start-up flow.
     bool CallFromFirebase_StartOpenAdFuntionality = false;
     bool flg_LoadOpenAd = false;
     bool flg_showOpenAd = false;
@@ -58,18 +50,19 @@ public:
     bool shouldShowOpenAdOnAppStateChanged();
     void startSceneWaitCoroutine();
     void stopSceneWaitCoroutines();
-    /// Forwards to the hub's log function.
-    void log(const std::string& msg);
-
-    void awake() override;
     void update() override;
-    void onDestroy() override;
 
     static void reflect(engine::ComponentBuilder<CSOpenAds>& t);
 
 private:
-    void handle(services::detail::AdEvent& e);
-    void onLoadAnswer(services::detail::AdEvent& e);
+    std::shared_ptr<platform::AppOpenAd>& heldAd() override { return Openad; }
+    void loadNext() override { LoadOpenAds(); }
+    void takeLoadAnswer(std::shared_ptr<platform::AppOpenAd> ad,
+                        const std::optional<platform::AdError>& error) override;
+    void afterOpened() override { isShowingOpenAd = true; }
+    void afterClosed(const std::shared_ptr<platform::AppOpenAd>& shown) override;
+    void afterFailedToShow(const std::shared_ptr<platform::AppOpenAd>& shown) override;
+
     void loadMainMenu();
     void setBackdrop(bool active);
     void startUpStep();
@@ -77,11 +70,6 @@ private:
     engine::Routine maxWaitRoutine();
     engine::Routine showAfterDelay();
 
-    // Outside answers wait here until the frame step takes them on the main thread; handlers
-    // hold it weakly, so answers arriving after this manager is gone are dropped.
-    services::detail::AdInbox inbox_;
-    services::detail::FullScreenBook<platform::AppOpenAd> book_;
     // The start-up flow asks for the main menu once, whichever of its ends comes first.
     bool mainMenuRequested_ = false;
-    static inline engine::RunStatic<engine::Ref<CSOpenAds>> instance_;
 };

@@ -2,24 +2,18 @@
 // completion, not-completed or failure action on the main thread in a later frame.
 #pragma once
 
-#include "engine/object/Component.h"
-#include "engine/object/Ref.h"
 #include "engine/registry/Registry.h"
-#include "engine/runtime/RunStatic.h"
 #include "platform/ads/AdNetwork.h"
-#include "services/detail/AdInbox.h"
-#include "services/detail/AdSupport.h"
-#include "services/detail/FullScreenBook.h"
+#include "services/detail/FullScreenAdManager.h"
 
-#include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
 
-class CSRewardedInterestitial : public engine::Component {
+class CSRewardedInterestitial
+    : public services::detail::FullScreenAdManager<CSRewardedInterestitial,
+                                                   platform::RewardedInterstitialAd> {
 public:
-    /// The live manager, found in the loaded scenes on first use; null when there is none.
-    static CSRewardedInterestitial* Instance();
+    CSRewardedInterestitial();
 
     std::function<void()> rewardedInterNotCompletedCallBack;
     std::function<void()> rewardedInterCompletedCallBack;
@@ -40,22 +34,19 @@ public:
     void showRewardedIntertitial(std::function<void()> rewardedInterestitalCompleted,
                                  std::function<void()> rewardedInterestitalNotCompleted,
                                  std::function<void()> rewardedInterFailedCallback);
-    /// Forwards to the hub's log function.
-    void log(const std::string& msg);
 
-    void awake() override;
     void update() override;
-    void onDestroy() override;
 
     static void reflect(engine::ComponentBuilder<CSRewardedInterestitial>& t);
 
 private:
-    void handle(services::detail::AdEvent& e);
-    void onLoadAnswer(services::detail::AdEvent& e);
-
-    // Outside answers wait here until the frame step takes them on the main thread; handlers
-    // hold it weakly, so answers arriving after this manager is gone are dropped.
-    services::detail::AdInbox inbox_;
-    services::detail::FullScreenBook<platform::RewardedInterstitialAd> book_;
-    static inline engine::RunStatic<engine::Ref<CSRewardedInterestitial>> instance_;
+    std::shared_ptr<platform::RewardedInterstitialAd>& heldAd() override {
+        return rewardedInterstitialAd;
+    }
+    void loadNext() override { loadRewardedInterestitial(); }
+    void afterClosed(const std::shared_ptr<platform::RewardedInterstitialAd>&) override {
+        rewardedInterAdClosed = true;
+    }
+    void rewardEarned() override { rewardedInterAdCompleted = true; }
+    bool closeWaiting() const override { return rewardedInterAdClosed; }
 };

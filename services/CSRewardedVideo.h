@@ -2,24 +2,18 @@
 // action (reward earned) or failure action on the main thread in a later frame.
 #pragma once
 
-#include "engine/object/Component.h"
-#include "engine/object/Ref.h"
 #include "engine/registry/Registry.h"
-#include "engine/runtime/RunStatic.h"
 #include "platform/ads/AdNetwork.h"
-#include "services/detail/AdInbox.h"
-#include "services/detail/AdSupport.h"
-#include "services/detail/FullScreenBook.h"
+#include "services/detail/FullScreenAdManager.h"
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
-class CSRewardedVideo : public engine::Component {
+class CSRewardedVideo
+    : public services::detail::FullScreenAdManager<CSRewardedVideo, platform::RewardedAd> {
 public:
-    /// The live manager, found in the loaded scenes on first use; null when there is none.
-    static CSRewardedVideo* Instance();
+    CSRewardedVideo();
 
     /// Ad unit identifier of the last load.
     std::string currentRewardVideoAdID;
@@ -40,22 +34,17 @@ public:
     /// The failure action may be empty.
     void showRewardedVideoAds(std::function<void()> rewardedAdCompleted,
                               std::function<void()> rewardedFailedCallback);
-    /// Forwards to the hub's log function.
-    void log(const std::string& msg);
 
-    void awake() override;
     void update() override;
-    void onDestroy() override;
 
     static void reflect(engine::ComponentBuilder<CSRewardedVideo>& t);
 
 private:
-    void handle(services::detail::AdEvent& e);
-    void onLoadAnswer(services::detail::AdEvent& e);
-
-    // Outside answers wait here until the frame step takes them on the main thread; handlers
-    // hold it weakly, so answers arriving after this manager is gone are dropped.
-    services::detail::AdInbox inbox_;
-    services::detail::FullScreenBook<platform::RewardedAd> book_;
-    static inline engine::RunStatic<engine::Ref<CSRewardedVideo>> instance_;
+    std::shared_ptr<platform::RewardedAd>& heldAd() override { return rewardedVideoAd; }
+    void loadNext() override { loadRewardedVideoAds(); }
+    void afterClosed(const std::shared_ptr<platform::RewardedAd>&) override {
+        rewardedVideoAdClosed = true;
+    }
+    void rewardEarned() override { rewardedVideoAdisCompleted = true; }
+    bool closeWaiting() const override { return rewardedVideoAdClosed; }
 };

@@ -20,6 +20,12 @@ std::string paidText(const std::string& what, const platform::AdValue& value) {
            ", value: " + std::to_string(value.valueMicros);
 }
 
+void runStoredAction(std::function<void()>& stored) {
+    std::function<void()> action = std::move(stored);
+    stored = nullptr;
+    if (action) action();
+}
+
 bool isEmptyReward(const platform::Reward& reward) {
     return reward.type.empty() && reward.amount == 0;
 }

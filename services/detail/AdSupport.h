@@ -5,6 +5,7 @@
 #include "engine/runtime/RunStatic.h"
 #include "platform/ads/AdNetwork.h"
 
+#include <functional>
 #include <string>
 
 namespace services::detail {
@@ -23,6 +24,9 @@ platform::AdNetwork* adNetwork();
 void hubLog(const std::string& msg);
 /// The paid-event line: "<what> (currency: <code>, value: <value>".
 std::string paidText(const std::string& what, const platform::AdValue& value);
+/// Runs a caller's stored action once: it is taken out (the slot is empty) before it runs, so an
+/// action that hands over the next one keeps that one stored. Empty: nothing runs.
+void runStoredAction(std::function<void()>& stored);
 /// A reward that grants nothing (no type and no amount) counts as no reward.
 bool isEmptyReward(const platform::Reward& reward);
 
