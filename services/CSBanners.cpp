@@ -13,10 +13,53 @@
 using services::detail::AdEvent;
 using services::detail::AdEventKind;
 
+/// What sets the small and the big banner apart: their log texts and analytics events.
+struct BannerTexts {
+    int slot;
+    const char* name; // in the manager's own notes
+    const char* loaded;
+    const char* failedToLoad; // followed by the error's message
+    const char* failedEvent;
+    const char* opened;
+    const char* closed; // the same text for both, as integrators know it
+    const char* day0Event;
+    const char* hiding;
+};
+
 namespace {
-constexpr int kSmall = 0;
-constexpr int kBig = 1;
+
+constexpr BannerTexts kSmallBanner{0,
+                                   "Banner",
+                                   "BannerHandleAdLoaded event received",
+                                   "BannerHandleFailedToReceiveAd event received with message: ",
+                                   "SDK_BannerFailedtoLoad",
+                                   "BannerHandleAdOpened event received",
+                                   "BannerHandleAdClosed event received",
+                                   "D0_Banner_Imp",
+                                   "Hiding BannerAds"};
+constexpr BannerTexts kBigBanner{1,
+                                 "Big banner",
+                                 "BigBannerHandleAdLoaded event received",
+                                 "BigBannerHandleFailedToReceiveAd event received with message: ",
+                                 "BigBanerFailedtoLoad",
+                                 "BigBannerHandleAdOpened event received",
+                                 "BannerHandleAdClosed event received",
+                                 "D0_BigBanner_Imp",
+                                 "Hiding BigBannerAds: "};
+
 } // namespace
+
+CSBanners::Banner CSBanners::small() {
+    return {SimplebannerView, bannerHideCallSent, SimpleBannerRequest, smallSerial_, kSmallBanner};
+}
+
+CSBanners::Banner CSBanners::big() {
+    return {BigBannerView, bigBannerHideCallSent, BigBannerRequest, bigSerial_, kBigBanner};
+}
+
+CSBanners::Banner CSBanners::bannerOf(int slot) {
+    return slot == kSmallBanner.slot ? small() : big();
+}
 
 CSBanners* CSBanners::Instance() {
     return services::findInstance(instance_, true);
@@ -49,7 +92,7 @@ void CSBanners::ShowBanner(platform::AdSize adSize, platform::AdPosition bannerP
     log("Banner Size is Adaptive:" + services::boolText(isBannerAdaptive) +
         " Unless it is Overridden: Override Value is " + services::boolText(overRideFirebaseSize));
     CSUtility* hub = CSUtility::Instance();
-    if (!hub || !static_cast<bool>(hub->AdsSDKInitialized)) {
+    if (!hub || !hub->AdsSDKInitialized) {
         // Only the fact is kept: initialisation shows the banner at the current size and
         // position, not at this call's.
         bannerCalledBeforeInit = true;
@@ -65,31 +108,38 @@ void CSBanners::ShowBanner(platform::AdSize adSize, platform::AdPosition bannerP
     } else {
         log("Showing Custom Size Banner");
     }
-    destroyView(SimplebannerView);
+    createView(small(), hub->SimpleBannerId, CurrentSimpleBannerSize, CurrentSimpleBannerPosition);
+}
+
+void CSBanners::createView(Banner b, const std::string& unitId, platform::AdSize size,
+                           platform::AdPosition position) {
+    destroyView(b.view);
     platform::AdNetwork* network = services::detail::adNetwork();
     if (!network) {
-        log("Banner not shown: the advertising client is absent.");
+        log(std::string(b.texts.name) + " not shown: the advertising client is absent.");
         return;
     }
-    std::string unitId = hub->SimpleBannerId;
-    SimplebannerView =
-        network->createBanner(unitId, CurrentSimpleBannerSize, CurrentSimpleBannerPosition);
-    if (!SimplebannerView) return;
-    smallSerial_ = nextSerial_++;
-    SimpleBannerRequest = platform::AdRequest{};
-    SimplebannerView->setEvents(
-        services::detail::inboxBannerEvents(inbox_.address(), smallSerial_, kSmall));
-    SimplebannerView->load(SimpleBannerRequest);
+    b.view = network->createBanner(unitId, size, position);
+    if (!b.view) return;
+    b.serial = nextSerial_++;
+    b.request = platform::AdRequest{};
+    b.view->setEvents(
+        services::detail::inboxBannerEvents(inbox_.address(), b.serial, b.texts.slot));
+    b.view->load(b.request);
+}
+
+void CSBanners::removeView(Banner b) {
+    b.hideCallSent = true;
+    if (b.view) {
+        destroyView(b.view);
+        b.serial = 0;
+        log(b.texts.hiding);
+    }
 }
 
 void CSBanners::hideBanner() {
     if (!engine::checkMainThread("CSBanners::hideBanner")) return;
-    bannerHideCallSent = true;
-    if (SimplebannerView) {
-        destroyView(SimplebannerView);
-        smallSerial_ = 0;
-        log("Hiding BannerAds");
-    }
+    removeView(small());
 }
 
 void CSBanners::showBigBanner(platform::AdPosition bigBannerPosition) {
@@ -97,97 +147,52 @@ void CSBanners::showBigBanner(platform::AdPosition bigBannerPosition) {
     bigBannerHideCallSent = false;
     CurrentBigBannerPosition = bigBannerPosition;
     CSUtility* hub = CSUtility::Instance();
-    if (!hub || !static_cast<bool>(hub->AdsSDKInitialized)) {
+    if (!hub || !hub->AdsSDKInitialized) {
         log("SDK is not Initialized. Make sure you have called init function.");
         return;
     }
-    destroyView(BigBannerView);
-    platform::AdNetwork* network = services::detail::adNetwork();
-    if (!network) {
-        log("Big banner not shown: the advertising client is absent.");
-        return;
-    }
-    std::string unitId = hub->BigBanner_Id;
-    BigBannerView = network->createBanner(unitId, platform::AdSize::mediumRectangle(),
-                                          CurrentBigBannerPosition);
-    if (!BigBannerView) return;
-    bigSerial_ = nextSerial_++;
-    BigBannerRequest = platform::AdRequest{};
-    BigBannerView->setEvents(
-        services::detail::inboxBannerEvents(inbox_.address(), bigSerial_, kBig));
-    BigBannerView->load(BigBannerRequest);
+    createView(big(), hub->BigBanner_Id, platform::AdSize::mediumRectangle(),
+               CurrentBigBannerPosition);
 }
 
 void CSBanners::hideBigBanner() {
     if (!engine::checkMainThread("CSBanners::hideBigBanner")) return;
-    bigBannerHideCallSent = true;
-    if (BigBannerView) {
-        destroyView(BigBannerView);
-        bigSerial_ = 0;
-        log("Hiding BigBannerAds: ");
-    }
+    removeView(big());
 }
 
 void CSBanners::handle(AdEvent& e) {
-    std::uint64_t current = e.slot == kSmall ? smallSerial_ : bigSerial_;
-    if (e.serial == 0 || e.serial != current) {
-        log(std::string(e.slot == kSmall ? "Banner" : "Big banner") +
-            " event ignored: its banner view was hidden or replaced.");
+    Banner b = bannerOf(e.slot);
+    if (e.serial == 0 || e.serial != b.serial) {
+        log(std::string(b.texts.name) + " event ignored: its banner view was hidden or replaced.");
         return;
     }
     CSUtility* hub = CSUtility::Instance();
-    bool day0 = hub && static_cast<bool>(hub->isDay0);
-    std::string message = e.error ? e.error->message : std::string();
-    if (e.slot == kSmall) {
-        switch (e.kind) {
-        case AdEventKind::Loaded:
-            log("BannerHandleAdLoaded event received");
-            if (bannerHideCallSent) {
-                hideBanner();
-                bannerHideCallSent = false;
-            }
-            return;
-        case AdEventKind::FailedToLoad:
-            log("BannerHandleFailedToReceiveAd event received with message: " + message);
-            CSFirebase::Instance()->logSimpleEvent("SDK_BannerFailedtoLoad");
-            return;
-        case AdEventKind::Opened:
-            log("BannerHandleAdOpened event received");
-            return;
-        case AdEventKind::Closed:
-            log("BannerHandleAdClosed event received");
-            return;
-        case AdEventKind::Paid:
-            if (day0) hub->logSimpleEvent("D0_Banner_Imp");
-            return;
-        default:
-            return;
-        }
-    }
     switch (e.kind) {
     case AdEventKind::Loaded:
-        log("BigBannerHandleAdLoaded event received");
-        if (bigBannerHideCallSent) {
-            hideBigBanner();
-            bigBannerHideCallSent = false;
+        log(b.texts.loaded);
+        // A hide that came while the view was loading takes the loaded banner down again.
+        if (b.hideCallSent) {
+            removeView(b);
+            b.hideCallSent = false;
         }
-        if (bannerHideCallSent) {
+        // The big banner's answer also settles a hide of the small one.
+        if (&b.texts == &kBigBanner && bannerHideCallSent) {
             hideBanner();
             bannerHideCallSent = false;
         }
         return;
     case AdEventKind::FailedToLoad:
-        log("BigBannerHandleFailedToReceiveAd event received with message: " + message);
-        CSFirebase::Instance()->logSimpleEvent("BigBanerFailedtoLoad");
+        log(b.texts.failedToLoad + (e.error ? e.error->message : std::string()));
+        CSFirebase::Instance()->logSimpleEvent(b.texts.failedEvent);
         return;
     case AdEventKind::Opened:
-        log("BigBannerHandleAdOpened event received");
+        log(b.texts.opened);
         return;
     case AdEventKind::Closed:
-        log("BannerHandleAdClosed event received");
+        log(b.texts.closed);
         return;
     case AdEventKind::Paid:
-        if (day0) hub->logSimpleEvent("D0_BigBanner_Imp");
+        if (hub && hub->isDay0) hub->logSimpleEvent(b.texts.day0Event);
         return;
     default:
         return;

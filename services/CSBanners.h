@@ -52,13 +52,27 @@ public:
     static void reflect(engine::ComponentBuilder<CSBanners>& t);
 
 private:
+    /// One banner as the shared show, hide and event steps see it: its fields on this manager
+    /// and its table of texts.
+    struct Banner {
+        std::shared_ptr<platform::BannerView>& view;
+        bool& hideCallSent;
+        platform::AdRequest& request;
+        std::uint64_t& serial; // names the view in its events; 0: none
+        const struct BannerTexts& texts;
+    };
+    Banner small();
+    Banner big();
+    Banner bannerOf(int slot);
+    void createView(Banner b, const std::string& unitId, platform::AdSize size,
+                    platform::AdPosition position);
+    void removeView(Banner b);
     void handle(services::detail::AdEvent& e);
     void destroyView(std::shared_ptr<platform::BannerView>& view);
 
-    // Outside answers wait here until the frame step takes them on the main thread; handlers
-    // hold it weakly, so answers arriving after this manager is gone are dropped.
+    // Outside answers wait here until the frame step takes them on the main thread.
     services::detail::AdInbox inbox_;
-    std::uint64_t smallSerial_ = 0; // names the small banner's view in its events; 0: none
+    std::uint64_t smallSerial_ = 0;
     std::uint64_t bigSerial_ = 0;
     std::uint64_t nextSerial_ = 1;
     static inline engine::RunStatic<engine::Ref<CSBanners>> instance_;
