@@ -2,6 +2,7 @@
 #include "platform/sandbox/ads/detail/SandboxBannerView.h"
 
 #include "engine/log/Log.h"
+#include "platform/sandbox/CallCopied.h"
 
 #include <algorithm>
 
@@ -123,49 +124,24 @@ void SandboxBannerView::load(const AdRequest&) {
 }
 
 void SandboxBannerView::fireLoaded(SandboxBannerView& view, const AdError&, const AdValue&) {
-    std::function<void()> handler;
-    {
-        std::lock_guard lock(view.mutex_);
-        handler = view.events_.onLoaded;
-    }
     view.loaded_.store(true);
-    if (handler) handler();
+    callCopied(view.mutex_, view.events_.onLoaded);
 }
 
 void SandboxBannerView::fireFailed(SandboxBannerView& view, const AdError& error, const AdValue&) {
-    std::function<void(const AdError&)> handler;
-    {
-        std::lock_guard lock(view.mutex_);
-        handler = view.events_.onFailedToLoad;
-    }
-    if (handler) handler(error);
+    callCopied(view.mutex_, view.events_.onFailedToLoad, error);
 }
 
 void SandboxBannerView::fireOpened(SandboxBannerView& view, const AdError&, const AdValue&) {
-    std::function<void()> handler;
-    {
-        std::lock_guard lock(view.mutex_);
-        handler = view.events_.onOpened;
-    }
-    if (handler) handler();
+    callCopied(view.mutex_, view.events_.onOpened);
 }
 
 void SandboxBannerView::fireClosed(SandboxBannerView& view, const AdError&, const AdValue&) {
-    std::function<void()> handler;
-    {
-        std::lock_guard lock(view.mutex_);
-        handler = view.events_.onClosed;
-    }
-    if (handler) handler();
+    callCopied(view.mutex_, view.events_.onClosed);
 }
 
 void SandboxBannerView::firePaid(SandboxBannerView& view, const AdError&, const AdValue& value) {
-    PaidHandler handler;
-    {
-        std::lock_guard lock(view.mutex_);
-        handler = view.events_.onPaid;
-    }
-    if (handler) handler(value);
+    callCopied(view.mutex_, view.events_.onPaid, value);
 }
 
 } // namespace platform::detail

@@ -3,6 +3,7 @@
 #include "platform/sandbox/ads/detail/SandboxFullScreenAd.h"
 
 #include "engine/log/Log.h"
+#include "platform/sandbox/CallCopied.h"
 
 #include <algorithm>
 
@@ -212,58 +213,28 @@ void FullScreenLogic::fireOpened(FullScreenLogic& ad, const AdError&, const AdVa
 }
 
 void FullScreenLogic::fireClosed(FullScreenLogic& ad, const AdError&, const AdValue&) {
-    std::function<void()> handler;
-    {
-        std::lock_guard lock(ad.mutex_);
-        handler = ad.events_.onClosed;
-    }
     ad.leaveScreen();
-    if (handler) handler();
+    callCopied(ad.mutex_, ad.events_.onClosed);
 }
 
 void FullScreenLogic::fireFailedToShow(FullScreenLogic& ad, const AdError& error, const AdValue&) {
-    std::function<void(const AdError&)> handler;
-    {
-        std::lock_guard lock(ad.mutex_);
-        handler = ad.events_.onFailedToShow;
-    }
-    if (handler) handler(error);
+    callCopied(ad.mutex_, ad.events_.onFailedToShow, error);
 }
 
 void FullScreenLogic::fireImpression(FullScreenLogic& ad, const AdError&, const AdValue&) {
-    std::function<void()> handler;
-    {
-        std::lock_guard lock(ad.mutex_);
-        handler = ad.events_.onImpression;
-    }
-    if (handler) handler();
+    callCopied(ad.mutex_, ad.events_.onImpression);
 }
 
 void FullScreenLogic::fireClicked(FullScreenLogic& ad, const AdError&, const AdValue&) {
-    std::function<void()> handler;
-    {
-        std::lock_guard lock(ad.mutex_);
-        handler = ad.events_.onClicked;
-    }
-    if (handler) handler();
+    callCopied(ad.mutex_, ad.events_.onClicked);
 }
 
 void FullScreenLogic::firePaid(FullScreenLogic& ad, const AdError&, const AdValue& value) {
-    PaidHandler handler;
-    {
-        std::lock_guard lock(ad.mutex_);
-        handler = ad.events_.onPaid;
-    }
-    if (handler) handler(value);
+    callCopied(ad.mutex_, ad.events_.onPaid, value);
 }
 
 void FullScreenLogic::fireReward(FullScreenLogic& ad, const AdError&, const AdValue&) {
-    RewardHandler handler;
-    {
-        std::lock_guard lock(ad.mutex_);
-        handler = ad.onReward_;
-    }
-    if (handler) handler(ad.reward_);
+    callCopied(ad.mutex_, ad.onReward_, ad.reward_);
 }
 
 } // namespace platform::detail
