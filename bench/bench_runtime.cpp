@@ -1,10 +1,14 @@
 // The runtime's per-frame costs on the shared workloads: (a) N updating objects, (b) N routines
 // re-arming random game-time waits, (c) 1% of N objects switched off and on every frame.
 // Each benchmark iteration is one frame of 1/60 s; the figure is time per frame.
+// Teardown: N root objects destroyed in one frame, and N root objects going with their scene;
+// the figure is time per teardown, and ns_per_object should not grow with N.
 #include "engine/runtime/Runtime.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 using namespace engine;
 
@@ -125,6 +129,56 @@ void BM_ActivationChurn(benchmark::State& state) {
     state.counters["switches_per_frame"] = 2.0 * m;
 }
 BENCHMARK(BM_ActivationChurn)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+class Marker : public Component {};
+
+/// N root objects, each with one component, awake and started, in the active scene.
+std::unique_ptr<Runtime> buildRoots(int n) {
+    auto rt = std::make_unique<Runtime>();
+    for (int i = 0; i < n; ++i)
+        rt->createObject("r").addComponent<Marker>();
+    rt->frame(kStep);
+    return rt;
+}
+
+void perObject(benchmark::State& state) {
+    state.counters["ns_per_object"] = benchmark::Counter(
+        static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Every root destroyed, then the frame whose end tears them down.
+void BM_DestroyRoots(benchmark::State& state) {
+    int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto rt = buildRoots(n);
+        std::vector<GameObject*> roots = rt->scenes().activeScene()->rootObjects();
+        state.ResumeTiming();
+        for (GameObject* r : roots)
+            rt->destroy(*r);
+        rt->frame(kStep);
+        state.PauseTiming();
+        if (rt->objectCount() != 0) state.SkipWithError("roots left after the frame");
+        rt.reset();
+        state.ResumeTiming();
+    }
+    perObject(state);
+}
+BENCHMARK(BM_DestroyRoots)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The runtime going away: its scene is unloaded root by root.
+void BM_UnloadRoots(benchmark::State& state) {
+    int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto rt = buildRoots(n);
+        state.ResumeTiming();
+        rt.reset();
+    }
+    perObject(state);
+}
+BENCHMARK(BM_UnloadRoots)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

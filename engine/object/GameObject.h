@@ -76,6 +76,9 @@ private:
     friend class Component;
     friend class RoutineScheduler;
     friend class SceneManager;
+    friend class Scene;
+
+    static constexpr std::size_t kNotRoot = static_cast<std::size_t>(-1);
 
     GameObject(Runtime& runtime, std::string name);
 
@@ -91,6 +94,7 @@ private:
     Scene* scene_ = nullptr;
     std::vector<std::uint32_t> routines_;
     std::size_t storageIndex_ = 0;
+    std::size_t rootIndex_ = kNotRoot; // place in its scene's root list, while a root
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     // Hooks wait until the object is live: scene loads and template copies build the whole tree

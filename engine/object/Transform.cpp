@@ -60,12 +60,8 @@ Transform* Transform::child(int index) const {
 
 int Transform::siblingIndex() const {
     if (!parent_) {
-        if (Scene* s = gameObject().scene()) {
-            auto& roots = s->rootObjects();
-            auto it = std::find(roots.begin(), roots.end(), &gameObject());
-            return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
-        }
-        return 0;
+        Scene* s = gameObject().scene();
+        return s ? std::max(0, s->rootIndexOf(gameObject())) : 0;
     }
     auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
     return static_cast<int>(it - parent_->children_.begin());

@@ -238,14 +238,12 @@ void Runtime::addToScene(GameObject& object, Scene& scene) {
             self(self, c->gameObject());
     };
     visit(visit, object);
-    if (!object.transform_->parent_) scene.roots_.push_back(&object);
+    if (!object.transform_->parent_) scene.addRoot(object);
 }
 
 void Runtime::removeFromScene(GameObject& object) {
-    if (!object.scene_) return;
-    auto& roots = object.scene_->roots_;
-    auto it = std::find(roots.begin(), roots.end(), &object);
-    if (it != roots.end()) roots.erase(it);
+    if (object.scene_ && object.rootIndex_ != GameObject::kNotRoot)
+        object.scene_->removeRoot(object);
 }
 
 GameObject& Runtime::createObject(std::string name, Transform* parent) {
@@ -500,7 +498,7 @@ GameObject* Runtime::findByPath(std::string_view path, bool includeInactive) con
     std::vector<Scene*> scenes = scenes_->loadedScenes();
     scenes.push_back(scenes_->kept_.get());
     for (Scene* s : scenes) {
-        for (GameObject* root : s->roots_) {
+        for (GameObject* root : s->rootObjects()) {
             if (root->name_ != head || root->destroyPending_ || !root->live_) continue;
             GameObject* found = root;
             if (slash != std::string_view::npos) {

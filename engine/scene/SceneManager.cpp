@@ -140,7 +140,7 @@ std::unique_ptr<Scene> SceneManager::build(int buildIndex) {
 
 // Also throws away scenes that were built but never came to life: their objects wake nothing.
 void SceneManager::unload(Scene& scene) {
-    std::vector<GameObject*> roots = scene.roots_;
+    std::vector<GameObject*> roots = scene.rootObjects();
     for (GameObject* r : roots)
         runtime_.teardown(*r);
 }
@@ -157,7 +157,7 @@ void SceneManager::activate(std::unique_ptr<Scene> scene, LoadSceneMode mode) {
     Scene& s = *scene;
     loaded_.push_back(std::move(scene));
     if (mode == LoadSceneMode::Single || !active_) active_ = &s;
-    std::vector<GameObject*> roots = s.roots_;
+    std::vector<GameObject*> roots = s.rootObjects();
     for (GameObject* r : roots)
         runtime_.bringToLife(*r);
     auto listeners = listeners_;

@@ -125,3 +125,35 @@ TEST(Scenes, RefusedBuildLeavesTheLoadedScenesAlone) {
 }
 
 } // namespace
+
+namespace {
+std::string rootNames(const Scene& s) {
+    std::string out;
+    for (GameObject* o : s.rootObjects())
+        out += (out.empty() ? "" : " ") + o->name() + "@" +
+               std::to_string(o->transform().siblingIndex());
+    return out;
+}
+} // namespace
+
+// Roots leave their list in constant time; what is left keeps its order and its positions.
+TEST(Scenes, RootsKeepTheirOrderAsOthersLeave) {
+    World w;
+    Scene& s = *w.rt.scenes().activeScene();
+    for (const char* name : {"A", "B", "C", "D", "E"})
+        w.rt.createObject(name);
+    w.rt.destroy(*w.rt.find("B"));
+    w.rt.destroy(*w.rt.find("D"));
+    w.driver.runFrames(1);
+    EXPECT_EQ(rootNames(s), "SplashRoot@0 A@1 C@2 E@3");
+    // Re-parenting takes a root out and putting it back at the root makes it the last.
+    w.rt.find("A")->transform().setParent(&w.rt.find("C")->transform());
+    EXPECT_EQ(rootNames(s), "SplashRoot@0 C@1 E@2");
+    w.rt.findByPath("C/A")->transform().setParent(nullptr);
+    EXPECT_EQ(rootNames(s), "SplashRoot@0 C@1 E@2 A@3");
+    w.rt.createObject("F");
+    w.rt.dontDestroyOnLoad(*w.rt.find("C"));
+    EXPECT_EQ(rootNames(s), "SplashRoot@0 E@1 A@2 F@3");
+    EXPECT_EQ(rootNames(w.rt.scenes().keptScene()), "C@0");
+    EXPECT_EQ(w.rt.find("E"), w.rt.findByPath("E"));
+}
