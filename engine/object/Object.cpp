@@ -1,5 +1,7 @@
 #include "engine/object/Object.h"
 
+#include "engine/log/Invariant.h"
+
 #include <vector>
 
 namespace engine {
@@ -35,8 +37,14 @@ Object::Object() : slot_(table().acquire()), generation_(table().generations[slo
 Object::Object(const Object&) : Object() {}
 
 Object::~Object() {
+    auto& t = table();
+    // A slot whose generation moved on by more than this one's own invalidation was freed (and
+    // maybe taken) by someone else: freeing it again would hand one slot to two things.
+    if (!CRINDLE_INVARIANT(slot_ < t.generations.size() && t.generations[slot_] - generation_ <= 1,
+                           "a handle slot is freed by a thing that no longer holds it"))
+        return;
     invalidateHandle();
-    table().freeSlots.push_back(slot_);
+    t.freeSlots.push_back(slot_);
 }
 
 void Object::invalidateHandle() {

@@ -1,5 +1,6 @@
 #include "engine/routine/RoutineScheduler.h"
 
+#include "engine/log/Invariant.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/time/Time.h"
@@ -36,6 +37,7 @@ std::uint32_t RoutineScheduler::allocate(Routine::Handle h, GameObject* owner, C
     if (!freeSlots_.empty()) {
         s = freeSlots_.back();
         freeSlots_.pop_back();
+        CRINDLE_INVARIANT(!slots_[s].used, "a routine slot on the free list is in use");
     } else {
         s = static_cast<std::uint32_t>(slots_.size());
         slots_.emplace_back();
@@ -84,6 +86,9 @@ bool RoutineScheduler::startChild(std::uint32_t parentSlot, Routine::Handle chil
 }
 
 void RoutineScheduler::arm(std::uint32_t slot, Routine::WaitKind kind, double seconds) {
+    if (!CRINDLE_INVARIANT(slot < slots_.size() && slots_[slot].used,
+                           "a wait is armed for a routine slot that holds no routine"))
+        return;
     Slot& s = slots_[slot];
     ++s.waitSeq;
     double base = kind == Routine::WaitKind::RealTime ? realNow_ : gameNow_;
@@ -97,6 +102,9 @@ bool RoutineScheduler::current(const Due& d) const {
 }
 
 void RoutineScheduler::resume(std::uint32_t slot) {
+    if (!CRINDLE_INVARIANT(slot < slots_.size() && slots_[slot].used && !slots_[slot].executing,
+                           "a routine slot is resumed while it holds no routine or is running"))
+        return;
     Slot& s = slots_[slot];
     Routine::Handle h = s.handle;
     s.executing = true;
@@ -111,7 +119,7 @@ void RoutineScheduler::unlinkFromOwner(std::uint32_t slot) {
     if (!owner) return;
     auto& list = owner->routines_;
     auto it = std::find(list.begin(), list.end(), slot);
-    if (it != list.end()) {
+    if (CRINDLE_INVARIANT(it != list.end(), "a routine is missing from its object's list")) {
         *it = list.back();
         list.pop_back();
     }
@@ -132,7 +140,7 @@ void RoutineScheduler::finish(std::uint32_t slot) {
     ++s.generation;
     if (s.generation == 0) s.generation = 1;
     freeSlots_.push_back(slot);
-    --running_;
+    if (CRINDLE_INVARIANT(running_ > 0, "more routines finish than were started")) --running_;
     if (child) stopSlot(child - 1);
     if (parent) {
         Slot& p = slots_[parent - 1];

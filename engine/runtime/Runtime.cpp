@@ -1,5 +1,6 @@
 #include "engine/runtime/Runtime.h"
 
+#include "engine/log/Invariant.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/RunStatic.h"
 
@@ -461,7 +462,9 @@ void Runtime::teardown(GameObject& object) {
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         GameObject* o = *it;
         std::size_t index = o->storageIndex_;
-        assert(index < objects_.size() && objects_[index].get() == o);
+        if (!CRINDLE_INVARIANT(index < objects_.size() && objects_[index].get() == o,
+                               "an object is not at its place in the runtime's object table"))
+            continue;
         objects_[index].reset();
     }
 }

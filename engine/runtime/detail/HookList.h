@@ -3,6 +3,7 @@
 // newcomers wait for the next pass. Empty places are swept after each pass.
 #pragma once
 
+#include "engine/log/Invariant.h"
 #include "engine/object/Component.h"
 
 #include <vector>
@@ -14,12 +15,19 @@ public:
     explicit HookList(int which) : which_(which) {}
 
     void add(Component* c) {
+        if (!CRINDLE_INVARIANT(c->passIndex_[which_] < 0,
+                               "a component joins a per-frame pass it is in already"))
+            return;
         c->passIndex_[which_] = static_cast<int>(items_.size());
         items_.push_back(c);
     }
     void remove(Component* c) {
         int i = c->passIndex_[which_];
         if (i < 0) return;
+        if (!CRINDLE_INVARIANT(static_cast<std::size_t>(i) < items_.size() &&
+                                   items_[static_cast<std::size_t>(i)] == c,
+                               "a component's place in a per-frame pass holds another"))
+            return;
         items_[static_cast<std::size_t>(i)] = nullptr;
         c->passIndex_[which_] = -1;
         holes_ = true;
