@@ -101,6 +101,10 @@ private:
     // first, then bring it to life.
     bool live_ = false;
     bool destroyPending_ = false;
+    // Set while this object's hooks run for a change of its state (or its parent's): a hook that
+    // switches it again meanwhile is refused, since scene data can make switches chase each
+    // other round a loop without end.
+    bool switching_ = false;
 };
 
 } // namespace engine

@@ -3,7 +3,9 @@
 #include "engine/log/Log.h"
 #include "engine/registry/Registry.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 
 namespace engine {
 
@@ -18,32 +20,91 @@ bool callObjectMethod(GameObject& o, const std::string& method, const Argument& 
     return false;
 }
 
+// Event lists that call each other (directly, or through the objects they switch) would recurse
+// until the stack runs out. Lists nest at most this deep; past it the call is refused and the
+// rest of that whole chain is dropped, so a loop costs one error line, not a fan-out of retries.
+constexpr std::size_t kMaxNesting = 32;
+
+struct Nesting {
+    std::vector<const EventCall*> calls; // the calls in progress, outermost first
+    std::size_t lists = 0;               // invocations in progress
+    bool dropping = false;
+};
+Nesting g_nesting; // event lists run on the main thread only
+
+std::string describeCall(const EventCall& call) {
+    GameObject* target = call.target.get();
+    return (target ? target->path() : std::string("(gone)")) + " " + call.component + "." +
+           call.method;
+}
+
+void refuseTooDeep() {
+    // Name each call of the loop once, in the order the chain first made it.
+    std::vector<std::string> seen;
+    for (const EventCall* call : g_nesting.calls) {
+        std::string d = describeCall(*call);
+        if (std::find(seen.begin(), seen.end(), d) == seen.end()) seen.push_back(std::move(d));
+    }
+    std::string chain;
+    for (std::size_t i = 0; i < seen.size() && i < 8; ++i)
+        chain += (i ? ", " : "") + seen[i];
+    if (seen.size() > 8) chain += ", ...";
+    Log::error("Event lists call each other more than " + std::to_string(kMaxNesting) +
+               " deep (through " + chain + "); the rest of this chain of calls is dropped");
+    g_nesting.dropping = true;
+}
+
+class NestingScope {
+public:
+    NestingScope() { ++g_nesting.lists; }
+    ~NestingScope() {
+        if (--g_nesting.lists == 0) g_nesting.dropping = false;
+    }
+    NestingScope(const NestingScope&) = delete;
+    NestingScope& operator=(const NestingScope&) = delete;
+};
+
+void callOne(const Registry& registry, const EventCall& call) {
+    GameObject* target = call.target.get();
+    if (!target) return;
+    if (call.component == "GameObject") {
+        callObjectMethod(*target, call.method, call.argument);
+        return;
+    }
+    const ComponentInfo* info = registry.find(call.component);
+    if (!info) return;
+    const MethodInfo* m = info->method(call.method);
+    if (!m) return;
+    for (auto& c : target->components()) {
+        if (!info->isInstance(*c)) continue;
+        m->call(*c, call.argument);
+        return;
+    }
+}
+
 } // namespace
 
 void EventList::invoke() const {
+    if (g_nesting.dropping) return;
+    if (g_nesting.lists >= kMaxNesting) {
+        refuseTooDeep();
+        return;
+    }
+    NestingScope scope;
     // A copy: a call may change this very list (or destroy its owner).
     std::vector<EventCall> copy = calls;
     auto listeners = listeners_;
     const Registry& registry = Registry::global();
     for (const EventCall& call : copy) {
-        GameObject* target = call.target.get();
-        if (!target) continue;
-        if (call.component == "GameObject") {
-            callObjectMethod(*target, call.method, call.argument);
-            continue;
-        }
-        const ComponentInfo* info = registry.find(call.component);
-        if (!info) continue;
-        const MethodInfo* m = info->method(call.method);
-        if (!m) continue;
-        for (auto& c : target->components()) {
-            if (!info->isInstance(*c)) continue;
-            m->call(*c, call.argument);
-            break;
-        }
+        if (g_nesting.dropping) return;
+        g_nesting.calls.push_back(&call);
+        callOne(registry, call);
+        g_nesting.calls.pop_back();
     }
-    for (auto& l : listeners)
+    for (auto& l : listeners) {
+        if (g_nesting.dropping) return;
         l();
+    }
 }
 
 std::string detail::checkEventCall(const std::string& component, const std::string& method,

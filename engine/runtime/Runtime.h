@@ -192,6 +192,8 @@ private:
     std::map<int, std::function<void()>> lowMemoryListeners_;
     std::multimap<FramePhase, std::pair<int, std::function<void()>>> frameHooks_;
     std::vector<std::function<void()>> shutdownHooks_;
+    /// The setActive calls in progress, outermost first (for the nesting limit and messages).
+    std::vector<std::pair<GameObject*, bool>> switchRequests_;
     int nextToken_ = 1;
     Runtime* previous_ = nullptr;
 };

@@ -220,3 +220,36 @@ TEST(Instantiate, CopiesMadeWhileASceneIsBuiltWakeWithTheScene) {
 }
 
 } // namespace
+
+namespace {
+// Switches the next object on when it is switched on: a chain as long as the scene makes it.
+class SwitchNext : public Component {
+public:
+    Ref<GameObject> next;
+    void onEnable() override {
+        if (next) next->setActive(true);
+    }
+};
+} // namespace
+
+// A chain of distinct objects each switching on the next is no loop, but a long enough one
+// would still run the stack out: switches nest at most 64 deep.
+TEST(Activation, SwitchesNestAtMost64Deep) {
+    Runtime rt;
+    LogCapture log;
+    std::vector<GameObject*> chain;
+    for (int i = 0; i < 100; ++i) {
+        GameObject& o = rt.createObject("C" + std::to_string(i));
+        o.setActive(false);
+        if (i > 0) chain.back()->addComponent<SwitchNext>().next = &o;
+        chain.push_back(&o);
+    }
+    chain[0]->setActive(true);
+    EXPECT_TRUE(log.hasLine("Cannot switch C64 on: switches nest more than 64 deep (from C0 on to "
+                            "C63 on); the request is ignored"));
+    EXPECT_EQ(log.count("Cannot switch"), 1);
+    EXPECT_TRUE(chain[63]->activeInHierarchy());
+    EXPECT_FALSE(chain[64]->activeSelf());
+    chain[64]->setActive(true); // a fresh request goes on from there
+    EXPECT_TRUE(chain[99]->activeInHierarchy());
+}
