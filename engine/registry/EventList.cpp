@@ -169,7 +169,10 @@ TypeInfo& detail::eventListType() {
                         call.argument = a.get<int>();
                     } else if (a.is_number()) {
                         given = ArgKind::Float;
-                        call.argument = a.get<float>();
+                        float f = 0;
+                        if (std::string err = toFloat(a, f); !err.empty())
+                            return where + "the argument: " + err;
+                        call.argument = f;
                     } else if (a.is_string() && want == ArgKind::Object) {
                         given = ArgKind::Object;
                         objectArg = a.get<std::string>();

@@ -29,6 +29,19 @@ std::string describeJson(const Json& j) {
     }
 }
 
+std::string toFloat(double number, float& out) {
+    if (!(std::abs(number) <= std::numeric_limits<float>::max())) {
+        Json j = number;
+        return "the number " + j.dump() + " does not fit a 32-bit float (at most about 3.4e38)";
+    }
+    out = static_cast<float>(number);
+    return "";
+}
+
+std::string toFloat(const Json& number, float& out) {
+    return toFloat(number.get<double>(), out);
+}
+
 namespace detail {
 
 namespace {
@@ -50,7 +63,8 @@ std::string readFloats(const Json& j, float* out, std::size_t n, const char* wha
             if (!j[i].is_number())
                 return std::string("expected ") + what + ", found " + describeJson(j[i]) +
                        " at position " + std::to_string(i);
-            out[i] = j[i].get<float>();
+            if (std::string err = toFloat(j[i], out[i]); !err.empty())
+                return err + " at position " + std::to_string(i);
         }
         return "";
     }
@@ -62,7 +76,8 @@ std::string readFloats(const Json& j, float* out, std::size_t n, const char* wha
             if (i == n) return std::string("no component '") + it.key() + "' in " + what;
             if (!it.value().is_number())
                 return std::string("expected ") + what + ", found " + describeJson(it.value());
-            out[i] = it.value().get<float>();
+            if (std::string err = toFloat(it.value(), out[i]); !err.empty())
+                return err + " at '" + it.key() + "'";
         }
         return "";
     }
@@ -132,8 +147,7 @@ TypeInfo& floatType() {
         FieldKind::Float, "number",
         [](void* d, const Json& j, ReadContext&) -> std::string {
             if (!j.is_number()) return "expected a number, found " + describeJson(j);
-            at<float>(d) = j.get<float>();
-            return "";
+            return toFloat(j, at<float>(d));
         },
         [](const void* s) { return Json(at<float>(s)); });
     return t;

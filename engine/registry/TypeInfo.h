@@ -84,6 +84,11 @@ struct TypeInfo {
 
 /// Describes a JSON value for messages: "a string", "the number 3", ...
 std::string describeJson(const Json& json);
+/// A JSON number as a 32-bit float; "" on success, else the reason naming the number (a value
+/// beyond the float's range would become infinity and spread through every sum it enters).
+std::string toFloat(const Json& number, float& out);
+/// The same for a number already read as a double.
+std::string toFloat(double number, float& out);
 
 namespace detail {
 inline TypeInfo makeType(FieldKind kind, std::string name) {

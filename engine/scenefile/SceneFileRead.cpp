@@ -7,9 +7,6 @@
 #include "engine/scenefile/detail/SceneFileData.h"
 #include "engine/scenefile/detail/TextFile.h"
 
-#include <cmath>
-#include <limits>
-
 namespace engine {
 
 namespace {
@@ -189,19 +186,20 @@ private:
         return true;
     }
 
-    bool vector3(std::uint32_t node, Vector3& out) const {
+    /// "" when the node is three numbers that fit floats, else what is wrong with it.
+    std::string vector3(std::uint32_t node, Vector3& out) const {
         const JsonNode& n = tape_[node];
-        if (n.kind != JsonNode::Array || n.count != 3) return false;
+        const std::string shape = "must be [x, y, z] (three numbers), found " + describe(node);
+        if (n.kind != JsonNode::Array || n.count != 3) return shape;
         float v[3];
         for (std::uint32_t i = 0; i < 3; ++i) {
             const JsonNode& c = tape_[node + 1 + i];
-            if (!c.isNumber()) return false;
-            double d = c.asDouble();
-            if (!(std::abs(d) <= std::numeric_limits<float>::max())) return false;
-            v[i] = static_cast<float>(d);
+            if (!c.isNumber()) return shape;
+            if (std::string err = toFloat(c.asDouble(), v[i]); !err.empty())
+                return err + " at position " + std::to_string(i);
         }
         out = {v[0], v[1], v[2]};
-        return true;
+        return "";
     }
 
     bool transform(std::uint32_t node, std::uint32_t index) {
@@ -223,10 +221,8 @@ private:
                               "transform: the key '" + std::string(key) + "' is given twice");
             seen[which] = true;
             Vector3 v;
-            if (!vector3(m + 1, v))
-                return failAt(path(), "transform: \"" + std::string(key) +
-                                          "\" must be [x, y, z] (three numbers), found " +
-                                          describe(m + 1));
+            if (std::string err = vector3(m + 1, v); !err.empty())
+                return failAt(path(), "transform: \"" + std::string(key) + "\" " + err);
             if (which == 0) {
                 made.position = v;
                 made.hasPosition = true;

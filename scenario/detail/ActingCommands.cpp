@@ -79,8 +79,11 @@ CallArgument readCallArgument(ArgReader& in, engine::ArgKind want) {
             a.kind = engine::ArgKind::Int;
             a.value = static_cast<int>(whole);
         } else if (wr.ec == std::errc() && wr.ptr == end && std::isfinite(real)) {
+            float f = 0;
+            if (std::string err = engine::toFloat(real, f); !err.empty())
+                in.fail("the argument " + t + ": " + err);
             a.kind = engine::ArgKind::Float;
-            a.value = static_cast<float>(real);
+            a.value = f;
         } else {
             in.fail("[argument] must be true, false, a number, a quoted text or @<path>, found " +
                     t);

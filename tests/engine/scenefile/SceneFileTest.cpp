@@ -152,6 +152,33 @@ const BadFile kBadFiles[] = {
          {"target": "A", "component": "Receiver", "method": "Add", "argument": 4294967297}]}}]}]})",
      "bad.json: A: field 'Everything.onClick': call 0: the argument 4294967297 does not fit a "
      "32-bit integer"},
+    // Numbers a float cannot hold would become infinity: refused, naming the number.
+    {"FloatFieldOverflows",
+     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"ratio": 1e39}}]}]})",
+     "bad.json: A: field 'Everything.ratio': the number 1e+39 does not fit a 32-bit float (at "
+     "most about 3.4e38)"},
+    {"PositionOverflows",
+     R"({"objects": [{"name": "A", "transform": {"position": [0, 1e308, 0]}}]})",
+     "bad.json: A: transform: \"position\" the number 1e+308 does not fit a 32-bit float (at most "
+     "about 3.4e38) at position 1"},
+    {"VectorFieldOverflows",
+     R"({"objects": [{"name": "A", "components": [{"type": "Everything",
+         "fields": {"offset": {"x": 1, "z": -4e38}}}]}]})",
+     "bad.json: A: field 'Everything.offset': the number -4e+38 does not fit a 32-bit float (at "
+     "most about 3.4e38) at 'z'"},
+    {"ColourOverflows",
+     R"({"objects": [{"name": "A", "components": [{"type": "Everything",
+         "fields": {"tint": [1, 1, 1e300]}}]}]})",
+     "bad.json: A: field 'Everything.tint': the number 1e+300 does not fit a 32-bit float (at "
+     "most about 3.4e38) at position 2"},
+    {"FloatArgumentOverflows",
+     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"onClick": [
+         {"target": "A", "component": "Receiver", "method": "Scale", "argument": 1e39}]}}]}]})",
+     "bad.json: A: field 'Everything.onClick': call 0: the argument: the number 1e+39 does not "
+     "fit a 32-bit float (at most about 3.4e38)"},
+    {"NumberBeyondADouble",
+     R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"precise": 1e400}}]}]})",
+     "bad.json:1:92: malformed JSON: number overflow parsing '1e400'"},
     // Found only when the file is built: the references and assets.
     {"ObjectReferenceToNothing",
      R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Everything",
