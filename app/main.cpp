@@ -4,6 +4,7 @@
 #include "app/Paths.h"
 #include "app/RegisterScenarioCommands.h"
 #include "app/RegisterTypes.h"
+#include "engine/log/Log.h"
 #include "engine/registry/Registry.h"
 #include "scenario/Commands.h"
 #include "scenario/FrameTrace.h"
@@ -15,7 +16,7 @@
 int main(int argc, char** argv) {
     app::CommandLine cl = app::parseCommandLine(argc, argv);
     if (!cl.error.empty()) {
-        std::cerr << "crindle: " << cl.error << "\n" << app::usageText();
+        std::cerr << "crindle: " << engine::escapeInvalidUtf8(cl.error) << "\n" << app::usageText();
         return scenario::kRefused;
     }
     if (cl.mode == app::CommandLine::Mode::Help) {
@@ -36,16 +37,16 @@ int main(int argc, char** argv) {
         std::string error;
         auto files = scenario::scenarioFiles(cl.files, error);
         if (!files) {
-            std::cerr << error << "\n";
+            std::cerr << engine::escapeInvalidUtf8(error) << "\n";
             return scenario::kRefused;
         }
         if (cl.checkOnly) {
             for (auto& file : *files) {
                 if (!scenario::readScript(file, error)) {
-                    std::cerr << error << "\n";
+                    std::cerr << engine::escapeInvalidUtf8(error) << "\n";
                     return scenario::kRefused;
                 }
-                std::cout << "CHECKED " << file.string() << "\n";
+                std::cout << "CHECKED " << engine::escapeInvalidUtf8(file.string()) << "\n";
             }
             return scenario::kPassed;
         }

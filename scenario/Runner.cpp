@@ -1,5 +1,6 @@
 #include "scenario/Runner.h"
 
+#include "engine/log/Log.h"
 #include "scenario/Context.h"
 #include "scenario/FrameTrace.h"
 
@@ -25,10 +26,11 @@ Outcome runScript(const Script& script, const RunOptions& options) {
     for (const Step& step : script.steps) {
         ctx.setLine(step.line);
         // Straight to standard error, not the log: a line such as  expect no-log "x"  must not
-        // find itself.
+        // find itself. Escaped as the log would: the file may hold bytes that are not UTF-8.
         if (options.trace)
-            std::fprintf(stderr, "%s> %s:%d: %s\n", tracePrefix().c_str(), script.file.c_str(),
-                         step.line, step.text.c_str());
+            std::fprintf(stderr, "%s> %s:%d: %s\n", tracePrefix().c_str(),
+                         engine::escapeInvalidUtf8(script.file.string()).c_str(), step.line,
+                         engine::escapeInvalidUtf8(step.text).c_str());
         Outcome outcome = Outcome::pass();
         try {
             outcome = step.action(ctx);
@@ -75,7 +77,7 @@ int runScenarioFiles(const std::vector<std::filesystem::path>& paths, const RunO
     std::string listError;
     auto files = scenarioFiles(paths, listError);
     if (!files) {
-        err << listError << "\n";
+        err << engine::escapeInvalidUtf8(listError) << "\n";
         return kRefused;
     }
     std::vector<Script> scripts;
@@ -83,7 +85,7 @@ int runScenarioFiles(const std::vector<std::filesystem::path>& paths, const RunO
         std::string error;
         auto script = readScript(file, error);
         if (!script) {
-            err << error << "\n";
+            err << engine::escapeInvalidUtf8(error) << "\n";
             return kRefused;
         }
         scripts.push_back(std::move(*script));
@@ -91,10 +93,10 @@ int runScenarioFiles(const std::vector<std::filesystem::path>& paths, const RunO
     for (auto& script : scripts) {
         Outcome outcome = runScript(script, options);
         if (!outcome.passed()) {
-            err << outcome.message() << "\n";
+            err << engine::escapeInvalidUtf8(outcome.message()) << "\n";
             return kFailed;
         }
-        out << "PASS " << script.file.string() << "\n";
+        out << "PASS " << engine::escapeInvalidUtf8(script.file.string()) << "\n";
     }
     return kPassed;
 }

@@ -25,6 +25,57 @@ LogState& state() {
 
 } // namespace
 
+namespace {
+
+// Length of the well-formed UTF-8 sequence at the start of `s` (RFC 3629: no overlong forms,
+// no surrogates, nothing above U+10FFFF), or 0 when it is not one.
+std::size_t utf8SequenceAt(std::string_view s) {
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    auto tail = [&](std::size_t i) { return i < s.size() && (byte(i) & 0xC0) == 0x80; };
+    unsigned char b = byte(0);
+    if (b < 0x80) return 1;
+    if (b >= 0xC2 && b <= 0xDF) return tail(1) ? 2 : 0;
+    if (b >= 0xE0 && b <= 0xEF) {
+        if (!tail(1) || !tail(2)) return 0;
+        unsigned char c = byte(1);
+        if (b == 0xE0 && c < 0xA0) return 0; // overlong
+        if (b == 0xED && c > 0x9F) return 0; // surrogate
+        return 3;
+    }
+    if (b >= 0xF0 && b <= 0xF4) {
+        if (!tail(1) || !tail(2) || !tail(3)) return 0;
+        unsigned char c = byte(1);
+        if (b == 0xF0 && c < 0x90) return 0; // overlong
+        if (b == 0xF4 && c > 0x8F) return 0; // above U+10FFFF
+        return 4;
+    }
+    return 0;
+}
+
+} // namespace
+
+std::string escapeInvalidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80)
+        ++i;
+    if (i == text.size()) return std::string(text); // plain ASCII, the usual line
+    std::string out(text.substr(0, i));
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    while (i < text.size()) {
+        std::size_t n = utf8SequenceAt(text.substr(i));
+        if (n > 0) {
+            out.append(text.substr(i, n));
+            i += n;
+            continue;
+        }
+        auto b = static_cast<unsigned char>(text[i++]);
+        out += "\\x";
+        out += kHex[b >> 4];
+        out += kHex[b & 0xF];
+    }
+    return out;
+}
+
 const char* toString(LogLevel level) {
     switch (level) {
     case LogLevel::Trace:
@@ -42,7 +93,7 @@ const char* toString(LogLevel level) {
 void Log::write(LogLevel level, std::string_view text) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    LogRecord record{level, std::string(text)};
+    LogRecord record{level, escapeInvalidUtf8(text)};
     if (level >= s.stderrLevel) {
         std::string prefix = s.decorator ? s.decorator() : std::string();
         if (level == LogLevel::Info) {

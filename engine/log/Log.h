@@ -1,5 +1,7 @@
 // The engine log: information, warning and error lines (and trace lines for the curious),
 // written to standard error and handed to every listener. Safe to call from any thread.
+// Lines quote text from outside (scene and scenario files, remote documents): bytes that are not
+// valid UTF-8 are shown escaped, never copied raw into a terminal or a log file.
 #pragma once
 
 #include <functional>
@@ -60,5 +62,10 @@ private:
 };
 
 const char* toString(LogLevel level);
+
+/// `text` with every byte that is not part of a well-formed UTF-8 sequence shown as \xNN;
+/// valid text comes back unchanged. Log::write applies it to every line; use it as well where
+/// outside text is printed other than through the log.
+std::string escapeInvalidUtf8(std::string_view text);
 
 } // namespace engine

@@ -1,5 +1,5 @@
 // The crindle executable from outside: options, the headless demo and its stored run counter,
-// --trace, and the exit codes of `crindle run`.
+// --trace, the exit codes of `crindle run`, and outside bytes shown escaped.
 #include "RunCrindle.h"
 
 #include <cstdio>
@@ -113,6 +113,28 @@ TEST(Crindle, RunExitCodesNameFileAndLine) {
     Result traced = crindle({"run", "--trace", pass.string()}, dir);
     EXPECT_THAT(traced.err, HasSubstr("[f 0 t 0.000 r 0.000] > " + pass.string() +
                                       ":2: expect pref coins 5\n"));
+}
+
+// Bytes that are not UTF-8, in a scene file and in a scenario file, reach the terminal escaped:
+// in the log's error lines and in the runner's own failure line.
+TEST(Crindle, OutsideBytesThatAreNotUtf8AreShownEscaped) {
+    fs::path dir = scratch();
+    write(dir / "project.json", R"({"scenes": [{"name": "Bad", "file": "bad.json"}]})");
+    write(dir / "bad.json", "{\"objects\": [{\"name\": \"Caf\xE9\"}]}");
+    fs::path load = write(dir / "load.scenario", "project project.json\nload Bad\n");
+    fs::path expect =
+        write(dir / "expect.scenario", "project project.json\nexpect scene \"\xFF\xC3\xA9\"\n");
+
+    Result loaded = crindle({"run", load.string()}, dir);
+    EXPECT_EQ(loaded.code, 1);
+    EXPECT_THAT(loaded.err, HasSubstr("ill-formed UTF-8 byte; last read: '\"Caf\\xE9\"'\n"));
+    Result expected = crindle({"run", expect.string()}, dir);
+    EXPECT_EQ(expected.code, 1);
+    EXPECT_THAT(
+        expected.err,
+        HasSubstr(":2: expected the active scene \"\\xFF\xC3\xA9\", found no scene loaded"));
+    EXPECT_EQ(loaded.err.find('\xE9'), std::string::npos) << "a raw byte reached the terminal";
+    EXPECT_EQ(expected.err.find('\xFF'), std::string::npos) << "a raw byte reached the terminal";
 }
 
 } // namespace
