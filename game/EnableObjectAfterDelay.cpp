@@ -23,10 +23,7 @@ void EnableObjectAfterDelay::schedule(const std::vector<engine::Ref<engine::Game
                                       const char* timeName, bool activate) {
     for (std::size_t k = 0; k < objects.size(); ++k) {
         engine::GameObject* object = objects[k].get();
-        if (!object) {
-            logEmptyEntry(*this, listName, static_cast<long>(k), "it is skipped");
-            continue;
-        }
+        if (!object) continue; // empty entries are normal scene data
         // An object listed twice uses the delay of its first position.
         auto first = std::find_if(objects.begin(), objects.end(),
                                   [&](const auto& o) { return o.get() == object; });

@@ -92,7 +92,9 @@ TEST(EnableObjectAfterDelay, HoldsTheHungerMeterWhileActiveUnlessItClosesTheLeve
     EXPECT_TRUE(Constant::stopHangerLevel.get());
 }
 
-TEST(EnableObjectAfterDelay, EmptyEntriesAndMissingDelaysAreSkippedWithOneErrorEach) {
+// Empty entries are normal scene data, skipped as the other switchers skip them; a missing delay
+// is a fault of the scene, named once.
+TEST(EnableObjectAfterDelay, EmptyEntriesAreSkippedSilentlyAndAMissingDelayWithOneError) {
     SwitchWorld w;
     w.switcher.EnableObjects = {Ref<GameObject>(), &w.a, &w.b};
     w.switcher.EnableTime = {0, 0.5f}; // no delay for position 2
@@ -100,13 +102,11 @@ TEST(EnableObjectAfterDelay, EmptyEntriesAndMissingDelaysAreSkippedWithOneErrorE
     w.seconds(1);
     EXPECT_TRUE(w.a.activeSelf());
     EXPECT_FALSE(w.b.activeSelf());
-    EXPECT_EQ(w.log.count("Switcher (EnableObjectAfterDelay): EnableObjects[0] is empty; it is "
-                          "skipped"),
-              1);
     EXPECT_EQ(w.log.count("Switcher (EnableObjectAfterDelay): EnableTime[2] is outside the list "
                           "(the list has entries 0..1); EnableObjects[2] B is not switched"),
               1);
-    EXPECT_EQ(w.errorCount(), 2);
+    EXPECT_EQ(w.log.count("EnableObjects[0]"), 0);
+    EXPECT_EQ(w.errorCount(), 1);
 }
 
 struct ListCase {
