@@ -86,17 +86,18 @@ const levelSpown* GamePlay::currentEntry(int mode, const char* skipped) const {
 void GamePlay::startLevel(int mode) {
     const char* listName = mode == 1 ? "levels" : "levels2";
     int number = mode == 1 ? Constant::currentLevel.get() : Constant::currentLevelMode2.get();
-    if (const levelSpown* entry = currentEntry(mode, "no level is activated")) {
-        if (engine::GameObject* level = entry->Levelobject.get())
-            level->setActive(true);
-        else
-            logEmptyEntry(*this, listName, number, "no level is activated", "Levelobject");
-        if (engine::Transform* spawn = entry->levelSpownPosition.get()) {
-            if (engine::Transform* player = PlayerPosition.get())
-                player->setPosition(spawn->position());
-        } else {
-            logEmptyEntry(*this, listName, number, "the player is not moved", "levelSpownPosition");
-        }
+    // A number without an entry has no level to play, so none to fail: no hunger meter either.
+    const levelSpown* entry = currentEntry(mode, "no level is activated");
+    if (!entry) return;
+    if (engine::GameObject* level = entry->Levelobject.get())
+        level->setActive(true);
+    else
+        logEmptyEntry(*this, listName, number, "no level is activated", "Levelobject");
+    if (engine::Transform* spawn = entry->levelSpownPosition.get()) {
+        if (engine::Transform* player = PlayerPosition.get())
+            player->setPosition(spawn->position());
+    } else {
+        logEmptyEntry(*this, listName, number, "the player is not moved", "levelSpownPosition");
     }
     if (mode != 1) return; // mode 2 has no hunger meter
     if (!hungerfillbar) {

@@ -349,6 +349,10 @@ TEST_P(BadLevelNumber, IsSkippedWithOneErrorAndTheRestOfTheStartRuns) {
     EXPECT_EQ(w.game->GetSpownPositionY(), 0.0f);
     w.game->FeederCollection();
     EXPECT_EQ(w.coins->text(), "1");
+    // No level to play is no level to fail: the hunger meter does not start.
+    w.seconds(3);
+    EXPECT_EQ(w.bar->fillAmount(), 1.0f);
+    EXPECT_FALSE(w.failed->activeSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(
