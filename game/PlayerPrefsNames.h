@@ -33,5 +33,6 @@ inline constexpr std::array<std::pair<std::string_view, PlayerPrefsNames>, 8> kP
 
 /// The member's stored key ("unlock_levels2"); "" for a value that is no member.
 std::string_view playerPrefsKey(PlayerPrefsNames name);
-/// A numbered key: the member's name and the item number in decimal ("Skin10").
+/// A numbered key: the member's name and the item number in decimal ("Skin10"); for a value that
+/// is no member, "" and an error line (as the accessors refuse it), never the bare number.
 std::string playerPrefsKey(PlayerPrefsNames name, int item);

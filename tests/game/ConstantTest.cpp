@@ -37,7 +37,9 @@ TEST(Constant, AValueThatIsNoMemberIsRefusedWithAnError) {
     Constant::SavePlayerPrefs(static_cast<PlayerPrefsNames>(8), 5);
     EXPECT_FALSE(gameStore().hasKey(""));
     EXPECT_EQ(Constant::GetPlayerPrefs(static_cast<PlayerPrefsNames>(8)), 0);
-    EXPECT_EQ(log.count("8 is no member of PlayerPrefsNames"), 2);
+    // The numbered key too: not the bare item number, which would be a key of its own.
+    EXPECT_EQ(playerPrefsKey(static_cast<PlayerPrefsNames>(8), 3), "");
+    EXPECT_EQ(log.count("8 is no member of PlayerPrefsNames"), 3);
 }
 
 TEST(FirstRunDefaults, AFreshStoreGetsExactlyTheSevenGameKeys) {
