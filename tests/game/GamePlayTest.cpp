@@ -228,6 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UnlockCase{"level20_stays20_next_replays", 1, 20, 20, 20, 20, false},
                       UnlockCase{"edited_store_above_total_caps_level", 1, 20, 99, 99, 20, false},
                       UnlockCase{"mode2_level2_unlocks3", 2, 2, 2, 3, 3, false},
+                      // Level 4 is not the last: Next plays level 5, only after 5 the menu.
+                      UnlockCase{"mode2_level4_next_plays5", 2, 4, 4, 5, 5, false},
                       UnlockCase{"mode2_level5_next_main_menu", 2, 5, 5, 5, 5, true},
                       UnlockCase{"mode2_replay5_next_main_menu", 2, 5, 9, 9, 5, true}),
     [](const auto& param) { return std::string(param.param.what); });

@@ -46,9 +46,15 @@ TEST(TaskCounter, ReportsWithWaitsZeroTwoOneCompleteOnceWhenTheLastWaitEnds) {
     EXPECT_EQ(w.tasks->task_counter, 3);
     EXPECT_TRUE(w.complete->activeSelf());
     EXPECT_EQ(w.wallet(), 50);
-    w.tasks->Task_Counter(0); // beyond the total: completes again, pays nothing more
+    // Beyond the total, with the panel hidden and time running again: the report completes
+    // again, which shows the panel and freezes time, and pays nothing more.
+    w.complete->setActive(false);
+    Time::setTimeScale(1);
+    w.tasks->Task_Counter(0);
     w.seconds(0.1);
     EXPECT_EQ(w.tasks->task_counter, 4);
+    EXPECT_TRUE(w.complete->activeSelf());
+    EXPECT_EQ(Time::timeScale(), 0.0f);
     EXPECT_EQ(w.wallet(), 50);
 }
 
@@ -97,7 +103,9 @@ TEST(TaskCounter, CountToOnWithoutIsButtonOnLeavesTheButtonAlone) {
     w.tasks->count_to_on = 1;
     w.tasks->Task_Counter(0);
     w.seconds(0.1);
+    EXPECT_EQ(w.tasks->task_counter, 1); // the count did reach count_to_on
     EXPECT_FALSE(w.button->interactable());
+    EXPECT_FALSE(w.button->image()->raycastTarget());
 }
 
 TEST(TaskController, OnActivationRunsItsEventsThenTheCutSceneOnRealTimeThenTheCanvas) {
