@@ -117,12 +117,22 @@ TEST(HintDriver, AHintIndexOutsideTheListIsSkippedWithOneErrorNamingIt) {
     EXPECT_EQ(w.rows->childCount(), 2);
 }
 
+// The task list outlives the level controller here: with the controller gone a hint adds no
+// row, and an index outside the list is not even looked at.
 TEST(HintDriver, WithoutALevelControllerAHintDoesNothing) {
     GameWorld w;
-    auto& driver = w.part<LevelObject>("Hints");
-    driver.hints = {"x"};
+    w.start(1, 1);
+    // Left off, so its own start cut scene puts in no hint.
+    auto& driver = w.make("Hints", nullptr, false).addComponent<LevelObject>();
+    driver.hints = {"Feed the baby", "Bath the baby"};
     driver.hintUpdate(0);
+    EXPECT_EQ(rowTexts(w), (std::vector<std::string>{"Feed the baby"}));
+    w.rt.destroy(*w.controller);
+    w.seconds(0.1);
+    driver.hintUpdate(1);
     driver.hintUpdate(5);
+    EXPECT_EQ(rowTexts(w), (std::vector<std::string>{"Feed the baby"}));
+    EXPECT_EQ(rowTicks(w), (std::vector<bool>{false}));
     EXPECT_EQ(w.errorCount(), 0);
 }
 

@@ -198,6 +198,18 @@ TEST(AutoHide, NoSpritesIsOneErrorAndItStillHides) {
     EXPECT_FALSE(o.activeSelf());
 }
 
+TEST(DestroyMe, WithTheDefaultDurationDestroysItsObjectAfterAFifthOfASecond) {
+    GameWorld w;
+    auto& o = w.make("Puff", nullptr, false);
+    o.addComponent<DestroyMe>();
+    Ref<GameObject> puff(&o);
+    o.setActive(true);
+    w.seconds(0.15);
+    EXPECT_TRUE(puff);
+    w.seconds(0.1);
+    EXPECT_FALSE(puff);
+}
+
 TEST(DestroyMe, DestroysItsObjectAfterItsDurationOfGameTimeEvenIfSwitchedOff) {
     GameWorld w;
     auto& o = w.make("Puff", nullptr, false);
