@@ -157,3 +157,19 @@ TEST(Scenes, RootsKeepTheirOrderAsOthersLeave) {
     EXPECT_EQ(rootNames(w.rt.scenes().keptScene()), "C@0");
     EXPECT_EQ(w.rt.find("E"), w.rt.findByPath("E"));
 }
+
+// The after-load hook runs once the new scene has come to life: its objects are awake, enabled
+// and active when a listener looks at them.
+TEST(Scenes, ALoadedListenerSeesTheNewObjectsAwakeAndActive) {
+    World w;
+    std::string seen;
+    w.rt.scenes().addLoadedListener([&](Scene& s, LoadSceneMode) {
+        GameObject* root = w.rt.find("MainMenuRoot");
+        seen = s.name() + ": " + (root && root->activeInHierarchy() ? "active" : "not active") +
+               ", " + w.j.joined();
+    });
+    w.rt.scenes().loadScene("MainMenu");
+    w.driver.runFrames(1);
+    EXPECT_EQ(seen, "MainMenu: active, Splash.onDisable Splash.onDestroy MainMenu.awake "
+                    "MainMenu.onEnable");
+}

@@ -104,6 +104,8 @@ const BadFile kBadFiles[] = {
      "bad.json: A: the key 'tag' is given twice"},
     {"LayerOutOfRange", R"({"objects": [{"name": "A", "layer": 40}]})",
      "bad.json: A: \"layer\" must be an integer from 0 to 31, found the number 40"},
+    {"LayerOneAboveTheLast", R"({"objects": [{"name": "A", "layer": 32}]})",
+     "bad.json: A: \"layer\" must be an integer from 0 to 31, found the number 32"},
     {"ActiveNotBoolean", R"({"objects": [{"name": "A", "active": 1}]})",
      "bad.json: A: \"active\" must be true or false, found the number 1"},
     {"BadPosition", R"({"objects": [{"name": "A", "transform": {"position": [1, 2]}}]})",
@@ -225,7 +227,7 @@ TEST_F(SceneFiles, ARefusedSceneLoadLeavesTheLoadedScenesAsTheyWere) {
 
 const char* const kRoundTrip = R"({
   "objects": [
-    {"name": "Target", "components": [{"type": "Receiver"}]},
+    {"name": "Target", "layer": 31, "components": [{"type": "Receiver"}]},
     {"name": "Panel", "tag": "Menu", "layer": 5,
      "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2]},
      "components": [{"type": "Everything", "fields": {
@@ -262,6 +264,7 @@ TEST_F(SceneFiles, ValuesOfEveryKindReadAndWriteBack) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->tag(), "Menu");
     EXPECT_EQ(panel->layer(), 5);
+    EXPECT_EQ(rt.find("Target")->layer(), 31); // the last layer there is
     EXPECT_EQ(panel->transform().localPosition(), Vector3(1, 2, 3));
     EXPECT_EQ(panel->transform().localScale(), Vector3(2, 2, 2));
     EXPECT_NEAR(panel->transform().localEulerAngles().y, 90, 1e-3);
