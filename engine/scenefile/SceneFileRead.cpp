@@ -186,17 +186,18 @@ private:
         return true;
     }
 
-    /// "" when the node is three numbers that fit floats, else what is wrong with it.
+    /// "" when the node is three numbers that fit floats, else what is wrong with it (to follow
+    /// the key's name).
     std::string vector3(std::uint32_t node, Vector3& out) const {
         const JsonNode& n = tape_[node];
-        const std::string shape = "must be [x, y, z] (three numbers), found " + describe(node);
+        const std::string shape = " must be [x, y, z] (three numbers), found " + describe(node);
         if (n.kind != JsonNode::Array || n.count != 3) return shape;
         float v[3];
         for (std::uint32_t i = 0; i < 3; ++i) {
             const JsonNode& c = tape_[node + 1 + i];
             if (!c.isNumber()) return shape;
             if (std::string err = toFloat(c.asDouble(), v[i]); !err.empty())
-                return err + " at position " + std::to_string(i);
+                return ": " + err + " at position " + std::to_string(i);
         }
         out = {v[0], v[1], v[2]};
         return "";
@@ -222,7 +223,7 @@ private:
             seen[which] = true;
             Vector3 v;
             if (std::string err = vector3(m + 1, v); !err.empty())
-                return failAt(path(), "transform: \"" + std::string(key) + "\" " + err);
+                return failAt(path(), "transform: \"" + std::string(key) + "\"" + err);
             if (which == 0) {
                 made.position = v;
                 made.hasPosition = true;

@@ -161,7 +161,7 @@ const BadFile kBadFiles[] = {
      "most about 3.4e38)"},
     {"PositionOverflows",
      R"({"objects": [{"name": "A", "transform": {"position": [0, 1e308, 0]}}]})",
-     "bad.json: A: transform: \"position\" the number 1e+308 does not fit a 32-bit float (at most "
+     "bad.json: A: transform: \"position\": the number 1e+308 does not fit a 32-bit float (at most "
      "about 3.4e38) at position 1"},
     {"VectorFieldOverflows",
      R"({"objects": [{"name": "A", "components": [{"type": "Everything",
