@@ -42,10 +42,12 @@ Vector3 Transform::inverseTransformPoint(Vector3 world) const {
 
 void Transform::setPosition(Vector3 p) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    touch();
 }
 
 void Transform::setRotation(Quaternion q) {
     localRotation_ = (parent_ ? parent_->rotation().inverse() * q : q).normalized();
+    touch();
 }
 
 void Transform::lookAt(Vector3 worldTarget) {
@@ -113,6 +115,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         rt.removeFromScene(go);
     }
     parent_ = parent;
+    touch(); // a new parent moves it in the world unless its world values are kept
     if (parent) {
         parent->children_.push_back(this);
         rt.addToScene(go, *parent->gameObject().scene());

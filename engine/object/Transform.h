@@ -6,6 +6,7 @@
 #include "engine/math/Vector.h"
 #include "engine/object/Component.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -20,13 +21,25 @@ public:
           localScale_(o.localScale_) {}
 
     Vector3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vector3 p) { localPosition_ = p; }
+    void setLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        touch();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void setLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
+    void setLocalRotation(Quaternion q) {
+        localRotation_ = q.normalized();
+        touch();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::euler(degrees); }
+    void setLocalEulerAngles(Vector3 degrees) {
+        localRotation_ = Quaternion::euler(degrees);
+        touch();
+    }
     Vector3 localScale() const { return localScale_; }
-    void setLocalScale(Vector3 s) { localScale_ = s; }
+    void setLocalScale(Vector3 s) {
+        localScale_ = s;
+        touch();
+    }
 
     Vector3 position() const;
     void setPosition(Vector3 p);
@@ -61,10 +74,22 @@ public:
     Transform* find(std::string_view path) const;
     bool isChildOf(const Transform& ancestor) const;
 
+    /// Moves are stamped from one counter shared by every transform: a stamp is newer than
+    /// another when it was made later. Readers that mirror transforms (physics) compare stamps
+    /// along the parent chain to find what game code moved, without reading every transform.
+    std::uint64_t changeStamp() const { return changeStamp_; }
+    /// The newest stamp of all: unchanged means no transform anywhere moved since.
+    static std::uint64_t latestChangeStamp() { return s_latestChange; }
+
 private:
     friend class Runtime;
     friend class GameObject;
 
+    void touch() { changeStamp_ = ++s_latestChange; }
+
+    // One thread runs game code, so a plain counter serves.
+    static inline std::uint64_t s_latestChange = 0;
+    std::uint64_t changeStamp_ = 0;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
