@@ -73,7 +73,8 @@ void Runtime::frame(double realDelta) {
     deliverNotices();
     // 3. start for components enabled since the last start step.
     runStarts();
-    // 4. Fixed steps while enough game time has accumulated.
+    // 4. Fixed steps while enough game time has accumulated: fixedUpdate, then the physics
+    //    step (FramePhase::Physics: simulation, then trigger and collision hooks).
     runFixedSteps();
     // 5. Input (the platform's input layer reads its devices here).
     runHooks(FramePhase::Input);
@@ -115,6 +116,8 @@ void Runtime::runFixedSteps() {
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedStep = true;
         fixedUpdates_.run([](Component* c) { c->fixedUpdate(); });
+        // The physics world (engine/physics) steps here, so it sees this step's forces and
+        // moves, and its contact hooks run before the next fixedUpdate.
         runHooks(FramePhase::Physics);
         time_.inFixedStep = false;
         ++steps;
