@@ -6,6 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletWorld.h"
+#include "engine/physics/detail/RayCast.h"
 #include "engine/runtime/Runtime.h"
 
 #include <algorithm>
@@ -135,24 +136,16 @@ struct OverlapTest final : btCollisionWorld::ContactResultCallback {
     }
 };
 
-/// The first solid hit, on the layers asked for; notes which child of a body's compound shape.
-struct RayTest final : btCollisionWorld::ClosestRayResultCallback {
-    RayTest(const btVector3& from, const btVector3& to, int mask)
-        : ClosestRayResultCallback(from, to), layerMask(mask) {}
+/// Solid colliders on the layers asked for.
+struct RayLayers final : detail::RayFilter {
+    explicit RayLayers(int mask) : layerMask(mask) {}
     int layerMask;
-    int child = -1;
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!(proxy->m_collisionFilterGroup & detail::kSolidGroups)) return false;
+    bool accepts(const btBroadphaseProxy& proxy) const override {
+        if (!(proxy.m_collisionFilterGroup & detail::kSolidGroups)) return false;
         if (layerMask == Physics::kAllLayers) return true;
-        auto* p = participantOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        auto* p = participantOf(static_cast<const btCollisionObject*>(proxy.m_clientObject));
         int layer = p && p->object ? p->object->layer() : 0;
         return layer >= 0 && layer < 32 && ((static_cast<unsigned>(layerMask) >> layer) & 1u);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
-                             bool normalInWorldSpace) override {
-        child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
 };
 
@@ -337,6 +330,13 @@ bool PhysicsWorld::sync() {
         // 3. Nothing in Bullet points at the orphans any more.
         orphanBodies_.clear();
         orphanColliders_.clear();
+        // 4. Bullet's bounds tree grows one insertion at a time, which leaves it lopsided after
+        //    a big batch (a scene load): rebuilt whole, ray casts visit far fewer boxes.
+        int objects = bullet_->world.getNumCollisionObjects();
+        if (joinedSinceOptimize_ >= 256 && joinedSinceOptimize_ * 4 >= objects) {
+            bullet_->broadphase.optimize();
+            joinedSinceOptimize_ = 0;
+        }
     }
     if (pushMovedTransforms()) changed = true;
     return changed;
@@ -429,6 +429,7 @@ void PhysicsWorld::buildCollider(Collider& c, BodyEntry* body) {
     e.co->setWorldTransform(colliderPlace(t, e.center));
     e.co->setUserPointer(static_cast<Participant*>(&e));
     bullet_->world.addCollisionObject(e.co.get(), group, detail::filterMaskOf(group));
+    ++joinedSinceOptimize_;
     // The world moves these itself; asleep, Bullet's step leaves them alone.
     e.co->setActivationState(ISLAND_SLEEPING);
     setParticipant(e);
@@ -489,6 +490,7 @@ BodyEntry* PhysicsWorld::buildBody(Rigidbody& b, const std::vector<Collider*>& s
         e.co->setActivationState(DISABLE_DEACTIVATION);
     }
     bullet_->world.addRigidBody(e.co.get(), group, detail::filterMaskOf(group));
+    ++joinedSinceOptimize_;
     setParticipant(e);
     return &e;
 }
@@ -711,26 +713,25 @@ bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     float reach = std::min(maxDistance, Physics::kMaxRayLength);
     btVector3 from = detail::toBullet(origin);
     btVector3 to = detail::toBullet(origin + dir * reach);
-    RayTest test(from, to, layerMask);
-    bullet_->world.rayTest(from, to, test);
-    if (!test.hasHit()) return false;
-    Participant* p = participantOf(test.m_collisionObject);
+    detail::RayHit found;
+    if (!detail::castRay(bullet_->broadphase, from, to, RayLayers(layerMask), found)) return false;
+    Participant* p = participantOf(found.object);
     if (!p) return false;
     RaycastHit h;
     if (p->role == Role::Body) {
         auto* body = static_cast<BodyEntry*>(p);
         h.rigidbody = body->rigidbody;
         // Bullet names the compound's child hit; a single part needs no name.
-        std::size_t child = body->solids.size() == 1 ? 0 : static_cast<std::size_t>(test.child);
+        std::size_t child = body->solids.size() == 1 ? 0 : static_cast<std::size_t>(found.child);
         ColliderEntry* part = child < body->solids.size() ? body->solids[child] : body->solids[0];
         h.collider = part->collider;
     } else {
         h.collider = static_cast<ColliderEntry*>(p)->collider;
     }
     if (!h.collider) return false;
-    h.point = detail::fromBullet(test.m_hitPointWorld);
-    h.normal = detail::fromBullet(test.m_hitNormalWorld).normalized();
-    h.distance = test.m_closestHitFraction * reach;
+    h.point = detail::fromBullet(from.lerp(to, found.fraction));
+    h.normal = detail::fromBullet(found.normal).normalized();
+    h.distance = found.fraction * reach;
     hit = h;
     return true;
 }

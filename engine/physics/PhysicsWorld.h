@@ -92,6 +92,7 @@ private:
     Vector3 gravity_{0, -9.81f, 0};
     int hookToken_ = 0;
     std::uint32_t lastId_ = 0;
+    int joinedSinceOptimize_ = 0;
     std::uint64_t steps_ = 0;
     std::uint64_t simulatedSteps_ = 0;
 

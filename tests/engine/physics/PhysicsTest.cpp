@@ -119,6 +119,12 @@ INSTANTIATE_TEST_SUITE_P(
                       o.addComponent<BoxCollider>().setSize({0.5f, 1, 1});
                   },
                   4.5f},
+        ShapeCase{"turnedBox",
+                  [](GameObject& o) {
+                      o.transform().setEulerAngles({0, 90, 0});
+                      o.addComponent<BoxCollider>().setSize({3, 1, 1}); // 1 wide along x
+                  },
+                  4.5f},
         ShapeCase{"boxWithCenter",
                   [](GameObject& o) {
                       auto& c = o.addComponent<BoxCollider>();
@@ -164,7 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Physics3D, RaysPassTriggersAndIgnoreWhatTheyStartIn) {
     box("Zone", {2, 0, 0}, {1, 1, 1}, true);
     box("Wall", {5, 0, 0}, {1, 1, 1});
-    object("Shell", {0, 0, 0}).addComponent<CapsuleCollider>(); // the ray starts inside it
+    // The ray starts inside these.
+    object("Shell", {0, 0, 0}).addComponent<CapsuleCollider>();
+    object("Crate", {0.2f, 0, 0}).addComponent<BoxCollider>();
     RaycastHit hit;
     ASSERT_TRUE(Physics::raycast({0, 0, 0}, {1, 0, 0}, hit));
     EXPECT_EQ(hit.gameObject()->name(), "Wall");
