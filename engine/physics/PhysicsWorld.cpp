@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletWorld.h"
 #include "engine/physics/detail/RayCast.h"
+#include "engine/runtime/RunStatic.h"
 #include "engine/runtime/Runtime.h"
 
 #include <algorithm>
@@ -73,6 +74,15 @@ struct WorldSlot {
 // Worlds by runtime; only the main thread touches them.
 std::vector<WorldSlot>& worlds() {
     static std::vector<WorldSlot> list;
+    return list;
+}
+// Runtimes past their shutdown hook, until a new runtime takes the same place.
+std::vector<Runtime*>& closingRuntimes() {
+    static std::vector<Runtime*> list;
+    return list;
+}
+std::vector<std::unique_ptr<PhysicsWorld>>& lateWorlds() {
+    static std::vector<std::unique_ptr<PhysicsWorld>> list;
     return list;
 }
 
@@ -156,11 +166,27 @@ struct RayLayers final : detail::RayFilter {
 
 PhysicsWorld& PhysicsWorld::of(Runtime& runtime) {
     if (PhysicsWorld* w = find(runtime)) return *w;
-    auto world = std::unique_ptr<PhysicsWorld>(new PhysicsWorld(runtime));
-    PhysicsWorld& ref = *world;
-    worlds().push_back({&runtime, std::move(world)});
-    // Dropped before the runtime's objects go: their colliders then find no world to leave.
+    static bool resetsRegistered = false;
+    if (!resetsRegistered) {
+        resetsRegistered = true;
+        // A new runtime may sit where a closed one was: it is not closing.
+        detail::registerRunStatic([] {
+            auto& list = closingRuntimes();
+            list.erase(std::remove(list.begin(), list.end(), Runtime::currentOrNull()), list.end());
+        });
+    }
     Runtime* rt = &runtime;
+    auto& closing = closingRuntimes();
+    if (std::find(closing.begin(), closing.end(), rt) != closing.end()) {
+        // Game code enabled a collider while the runtime tears down (an onDisable switching
+        // something on). That world never steps and is never looked up again.
+        lateWorlds().push_back(std::unique_ptr<PhysicsWorld>(new PhysicsWorld(runtime, true)));
+        return *lateWorlds().back();
+    }
+    auto world = std::unique_ptr<PhysicsWorld>(new PhysicsWorld(runtime, false));
+    PhysicsWorld& ref = *world;
+    worlds().push_back({rt, std::move(world)});
+    // Dropped before the runtime's objects go: their colliders then find no world to leave.
     runtime.addShutdownHook([rt] {
         auto& list = worlds();
         auto it = std::find_if(list.begin(), list.end(),
@@ -168,6 +194,8 @@ PhysicsWorld& PhysicsWorld::of(Runtime& runtime) {
         if (it == list.end()) return;
         std::unique_ptr<PhysicsWorld> gone = std::move(it->world);
         list.erase(it);
+        gone.reset();
+        closingRuntimes().push_back(rt);
     });
     return ref;
 }
@@ -178,22 +206,23 @@ PhysicsWorld* PhysicsWorld::find(Runtime& runtime) {
     return nullptr;
 }
 
-PhysicsWorld::PhysicsWorld(Runtime& runtime)
-    : runtime_(runtime), bullet_(std::make_unique<detail::BulletWorld>()) {
+PhysicsWorld::PhysicsWorld(Runtime& runtime, bool late)
+    : runtime_(runtime), bullet_(std::make_unique<detail::BulletWorld>()), late_(late) {
     bullet_->world.setGravity(detail::toBullet(gravity_));
     // The physics step is part of every fixed step, right after fixedUpdate.
-    hookToken_ = runtime.addFrameHook(FramePhase::Physics, [this] { step(); });
+    if (!late_) hookToken_ = runtime.addFrameHook(FramePhase::Physics, [this] { step(); });
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    runtime_.removeFrameHook(hookToken_);
+    // A late world outlives its runtime and the components it knew: it touches neither.
+    if (!late_) runtime_.removeFrameHook(hookToken_);
     // Components that outlive the world must not point into it.
     for (auto& e : colliders_) {
-        if (e->collider) e->collider->entry_ = nullptr;
+        if (e->collider && !late_) e->collider->entry_ = nullptr;
         takeOut(*e, e->co.get());
     }
     for (auto& b : bodies_) {
-        if (b->rigidbody) b->rigidbody->entry_ = nullptr;
+        if (b->rigidbody && !late_) b->rigidbody->entry_ = nullptr;
         takeOut(*b, b->co.get());
     }
     removeOrphans();

@@ -64,7 +64,7 @@ public:
     void wake(Rigidbody& b);
 
 private:
-    explicit PhysicsWorld(Runtime& runtime);
+    PhysicsWorld(Runtime& runtime, bool late);
 
     /// One physics step: apply what changed, simulate if anything can move, report contacts.
     void step();
@@ -91,6 +91,7 @@ private:
     std::unique_ptr<detail::BulletWorld> bullet_;
     Vector3 gravity_{0, -9.81f, 0};
     int hookToken_ = 0;
+    bool late_ = false; // made while its runtime tears down: never steps
     std::uint32_t lastId_ = 0;
     int joinedSinceOptimize_ = 0;
     std::uint64_t steps_ = 0;

@@ -532,3 +532,34 @@ TEST(PhysicsDeterminism, TheSameRunTwiceGivesTheSameLog) {
 }
 
 } // namespace
+
+namespace {
+
+/// Switches another object on as it goes (as game code may while a runtime tears down).
+class SwitchOnWhenOff : public Component {
+public:
+    GameObject* target = nullptr;
+    void onDisable() override {
+        if (target) target->setActive(true);
+    }
+};
+
+TEST(PhysicsWorlds, CollidersEnabledDuringTeardownDoNotHauntTheNextRuntime) {
+    for (int round = 0; round < 3; ++round) {
+        Runtime rt; // each round's runtime takes the last one's place
+        auto& switcher = rt.createObject("Switch").addComponent<SwitchOnWhenOff>();
+        GameObject& hidden = rt.createObject("Hidden");
+        hidden.setActive(false);
+        hidden.addComponent<BoxCollider>();
+        switcher.target = &hidden;
+        GameObject& wall = rt.createObject("Wall");
+        wall.transform().setPosition({5, 0, 0});
+        wall.addComponent<BoxCollider>();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::raycast({0, 0, 0}, {1, 0, 0}, hit));
+        EXPECT_EQ(hit.gameObject(), &wall);
+        rt.frame(kStep);
+    }
+}
+
+} // namespace
