@@ -38,8 +38,8 @@
 // - A moved static collider does not wake sleeping bodies resting on it.
 // - Field changes made through setters take effect at the next step; fields written directly
 //   through the registry on a collider already in the world take effect when it is next enabled.
-// - Bullet's shapes keep a small margin: ray hits on boxes and capsules land within about a
-//   centimetre of the exact surface.
+// - Contacts see Bullet's collision margin: box edges and corners are rounded by up to 4 cm
+//   (less on thin boxes). Ray casts test boxes exactly and leave other shapes to Bullet.
 #pragma once
 
 #include "engine/math/Vector.h"
@@ -74,8 +74,9 @@ public:
 
     /// The first solid collider along the ray from `origin` in `direction`, within `maxDistance`,
     /// on an object whose layer is in `layerMask`. Triggers are ignored, and so are colliders the
-    /// ray starts inside of. False (and `hit` untouched) when nothing is hit, when the direction
-    /// is zero, or when no runtime exists.
+    /// ray starts inside of (a mesh has no inside: its triangles are hit from either side).
+    /// False (and `hit` untouched) when nothing is hit, when the direction is zero, or when no
+    /// runtime exists.
     static bool raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
                         float maxDistance = std::numeric_limits<float>::infinity(),
                         int layerMask = kAllLayers);
