@@ -50,7 +50,7 @@ void Collider::setCenter(Vector3 center) {
 }
 
 void Collider::onEnable() {
-    PhysicsWorld::of(gameObject().runtime()).colliderEnabled(*this);
+    if (PhysicsWorld* w = PhysicsWorld::of(gameObject().runtime())) w->colliderEnabled(*this);
 }
 
 void Collider::onDisable() {

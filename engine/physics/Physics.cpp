@@ -34,7 +34,8 @@ Vector3 Physics::gravity() {
 }
 
 void Physics::setGravity(Vector3 gravity) {
-    if (Runtime* rt = Runtime::currentOrNull()) PhysicsWorld::of(*rt).setGravity(gravity);
+    Runtime* rt = Runtime::currentOrNull();
+    if (PhysicsWorld* world = rt ? PhysicsWorld::of(*rt) : nullptr) world->setGravity(gravity);
 }
 
 } // namespace engine

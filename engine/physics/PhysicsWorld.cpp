@@ -76,15 +76,8 @@ std::vector<WorldSlot>& worlds() {
     static std::vector<WorldSlot> list;
     return list;
 }
-// Runtimes past their shutdown hook, until a new runtime takes the same place.
-std::vector<Runtime*>& closingRuntimes() {
-    static std::vector<Runtime*> list;
-    return list;
-}
-std::vector<std::unique_ptr<PhysicsWorld>>& lateWorlds() {
-    static std::vector<std::unique_ptr<PhysicsWorld>> list;
-    return list;
-}
+// The runtime being torn down, if any; every new runtime starts with none.
+RunStatic<const Runtime*> g_closing{nullptr};
 
 Participant* participantOf(const btCollisionObject* co) {
     return co ? static_cast<Participant*>(co->getUserPointer()) : nullptr;
@@ -164,40 +157,26 @@ struct RayLayers final : detail::RayFilter {
 // ---------------------------------------------------------------------------------------------
 // The world of a runtime.
 
-PhysicsWorld& PhysicsWorld::of(Runtime& runtime) {
-    if (PhysicsWorld* w = find(runtime)) return *w;
-    static bool resetsRegistered = false;
-    if (!resetsRegistered) {
-        resetsRegistered = true;
-        // A new runtime may sit where a closed one was: it is not closing.
-        detail::registerRunStatic([] {
-            auto& list = closingRuntimes();
-            list.erase(std::remove(list.begin(), list.end(), Runtime::currentOrNull()), list.end());
-        });
-    }
+PhysicsWorld* PhysicsWorld::of(Runtime& runtime) {
+    if (PhysicsWorld* w = find(runtime)) return w;
+    // Objects going with their runtime may still switch colliders on (in onDisable, say); a
+    // world made then would outlive the runtime, so none is.
+    if (g_closing.get() == &runtime) return nullptr;
+    auto world = std::unique_ptr<PhysicsWorld>(new PhysicsWorld(runtime));
+    PhysicsWorld* made = world.get();
     Runtime* rt = &runtime;
-    auto& closing = closingRuntimes();
-    if (std::find(closing.begin(), closing.end(), rt) != closing.end()) {
-        // Game code enabled a collider while the runtime tears down (an onDisable switching
-        // something on). That world never steps and is never looked up again.
-        lateWorlds().push_back(std::unique_ptr<PhysicsWorld>(new PhysicsWorld(runtime, true)));
-        return *lateWorlds().back();
-    }
-    auto world = std::unique_ptr<PhysicsWorld>(new PhysicsWorld(runtime, false));
-    PhysicsWorld& ref = *world;
     worlds().push_back({rt, std::move(world)});
     // Dropped before the runtime's objects go: their colliders then find no world to leave.
     runtime.addShutdownHook([rt] {
+        g_closing = rt;
         auto& list = worlds();
         auto it = std::find_if(list.begin(), list.end(),
                                [rt](const WorldSlot& s) { return s.runtime == rt; });
         if (it == list.end()) return;
         std::unique_ptr<PhysicsWorld> gone = std::move(it->world);
         list.erase(it);
-        gone.reset();
-        closingRuntimes().push_back(rt);
     });
-    return ref;
+    return made;
 }
 
 PhysicsWorld* PhysicsWorld::find(Runtime& runtime) {
@@ -206,23 +185,22 @@ PhysicsWorld* PhysicsWorld::find(Runtime& runtime) {
     return nullptr;
 }
 
-PhysicsWorld::PhysicsWorld(Runtime& runtime, bool late)
-    : runtime_(runtime), bullet_(std::make_unique<detail::BulletWorld>()), late_(late) {
+PhysicsWorld::PhysicsWorld(Runtime& runtime)
+    : runtime_(runtime), bullet_(std::make_unique<detail::BulletWorld>()) {
     bullet_->world.setGravity(detail::toBullet(gravity_));
     // The physics step is part of every fixed step, right after fixedUpdate.
-    if (!late_) hookToken_ = runtime.addFrameHook(FramePhase::Physics, [this] { step(); });
+    hookToken_ = runtime.addFrameHook(FramePhase::Physics, [this] { step(); });
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    // A late world outlives its runtime and the components it knew: it touches neither.
-    if (!late_) runtime_.removeFrameHook(hookToken_);
+    runtime_.removeFrameHook(hookToken_);
     // Components that outlive the world must not point into it.
     for (auto& e : colliders_) {
-        if (e->collider && !late_) e->collider->entry_ = nullptr;
+        if (e->collider) e->collider->entry_ = nullptr;
         takeOut(*e, e->co.get());
     }
     for (auto& b : bodies_) {
-        if (b->rigidbody && !late_) b->rigidbody->entry_ = nullptr;
+        if (b->rigidbody) b->rigidbody->entry_ = nullptr;
         takeOut(*b, b->co.get());
     }
     removeOrphans();

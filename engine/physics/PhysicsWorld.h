@@ -30,8 +30,9 @@ struct ContactPair;
 
 class PhysicsWorld {
 public:
-    /// The runtime's world, made (and hooked into its fixed steps) on first use.
-    static PhysicsWorld& of(Runtime& runtime);
+    /// The runtime's world, made (and hooked into its fixed steps) on first use; null while the
+    /// runtime shuts down.
+    static PhysicsWorld* of(Runtime& runtime);
     /// The runtime's world if it has one.
     static PhysicsWorld* find(Runtime& runtime);
 
@@ -64,7 +65,7 @@ public:
     void wake(Rigidbody& b);
 
 private:
-    PhysicsWorld(Runtime& runtime, bool late);
+    explicit PhysicsWorld(Runtime& runtime);
 
     /// One physics step: apply what changed, simulate if anything can move, report contacts.
     void step();
@@ -91,7 +92,6 @@ private:
     std::unique_ptr<detail::BulletWorld> bullet_;
     Vector3 gravity_{0, -9.81f, 0};
     int hookToken_ = 0;
-    bool late_ = false; // made while its runtime tears down: never steps
     std::uint32_t lastId_ = 0;
     int joinedSinceOptimize_ = 0;
     std::uint64_t steps_ = 0;

@@ -63,7 +63,7 @@ bool Rigidbody::isSleeping() const {
 }
 
 void Rigidbody::onEnable() {
-    PhysicsWorld::of(gameObject().runtime()).bodyEnabled(*this);
+    if (PhysicsWorld* w = PhysicsWorld::of(gameObject().runtime())) w->bodyEnabled(*this);
 }
 
 void Rigidbody::onDisable() {

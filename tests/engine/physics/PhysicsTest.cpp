@@ -29,7 +29,7 @@ public:
     void note(const char* what, GameObject& other) {
         if (!sink) return;
         std::ostringstream s;
-        s << PhysicsWorld::of(gameObject().runtime()).stepCount() << " " << gameObject().name()
+        s << PhysicsWorld::find(gameObject().runtime())->stepCount() << " " << gameObject().name()
           << " " << what << " " << other.name() << " (" << other.tag() << ")";
         sink->push_back(s.str());
     }
@@ -302,7 +302,7 @@ TEST_F(Physics3D, LeavingTheWorldInsideATriggerIsAnExitForTheOneLeft) {
 TEST_F(Physics3D, FallingBallHitsTheFloorOnceAndSleeps) {
     box("Floor", {0, -0.5f, 0}, {10, 1, 10}).gameObject().setTag("Floor");
     Rigidbody& body = ball("Ball", {0, 3, 0});
-    PhysicsWorld& world = PhysicsWorld::of(rt);
+    PhysicsWorld& world = *PhysicsWorld::find(rt);
 
     // Before it lands it falls freely: after n steps y = 3 - g dt² n(n+1)/2.
     frames(10);
@@ -382,7 +382,7 @@ TEST_F(Physics3D, StaticWorldCostsNoSimulation) {
         if (i % 10 == 0) box("Zone", {static_cast<float>(i * 2), 0, 0}, {3, 3, 3}, true);
     }
     frames(50);
-    PhysicsWorld& world = PhysicsWorld::of(rt);
+    PhysicsWorld& world = *PhysicsWorld::find(rt);
     EXPECT_EQ(world.stepCount(), 50u);
     EXPECT_EQ(world.simulatedStepCount(), 0u);
     EXPECT_EQ(world.objectCount(), 220);
