@@ -62,7 +62,6 @@ public:
     Vector3 bodyVelocity(const Rigidbody& b) const;
     void setBodyVelocity(Rigidbody& b, Vector3 velocity);
     bool bodySleeping(const Rigidbody& b) const;
-    void wake(Rigidbody& b);
 
 private:
     explicit PhysicsWorld(Runtime& runtime);
