@@ -3,10 +3,9 @@
 #include "engine/prefs/PreferenceStore.h"
 
 #include "engine/log/Log.h"
+#include "engine/prefs/detail/StoreFiles.h"
 
 #include <cstdlib>
-#include <ctime>
-#include <fcntl.h>
 #include <limits>
 #include <optional>
 #include <pwd.h>
@@ -41,8 +40,8 @@ struct PreferenceStore::Statements {
 namespace {
 
 // `value` has no declared type, so SQLite keeps each value exactly as bound: an integer or a text.
-constexpr const char* kCreateTable =
-    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
+constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT "
+                                     "NULL, value NOT NULL) WITHOUT ROWID";
 
 // A prepared statement in use: reset and unbound when leaving scope, so it holds no read
 // snapshot and no pointer into the caller's strings once the call is over.
@@ -93,61 +92,6 @@ int singleText(sqlite3* db, const char* sql, std::string& out) {
     return rc;
 }
 
-bool pathExists(const fs::path& path) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(path, ec));
-}
-
-fs::path withSuffix(const fs::path& path, const char* suffix) {
-    fs::path result = path;
-    result += suffix;
-    return result;
-}
-
-const char* const kCompanions[] = {"", "-wal", "-shm"};
-
-bool anyOfStoreExists(const fs::path& file) {
-    for (const char* companion : kCompanions)
-        if (pathExists(withSuffix(file, companion))) return true;
-    return false;
-}
-
-std::string utcTimestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
-
-// Renames the store and its -wal/-shm companions to "<file>.corrupt-<UTC time>" (plus "-wal",
-// "-shm", so the set still opens together), never over an existing file.
-std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
-    const std::string base = ".corrupt-" + utcTimestamp();
-    fs::path aside;
-    for (int n = 0;; ++n) {
-        if (n == 1000) {
-            error = "every name for the copy is taken";
-            return std::nullopt;
-        }
-        aside = withSuffix(file, (n == 0 ? base : base + "-" + std::to_string(n)).c_str());
-        if (!anyOfStoreExists(aside)) break;
-    }
-    for (const char* companion : kCompanions) {
-        fs::path from = withSuffix(file, companion);
-        if (!pathExists(from)) continue;
-        std::error_code ec;
-        fs::rename(from, withSuffix(aside, companion), ec);
-        // A -wal left beside the new store would be replayed into it: stop rather than go on.
-        if (ec) {
-            error = "could not rename " + from.string() + ": " + ec.message();
-            return std::nullopt;
-        }
-    }
-    return aside;
-}
-
 // Primary result codes that say nothing about the file itself; such a file is left in place.
 bool isPassing(int rc) {
     switch (rc & 0xff) {
@@ -160,6 +104,20 @@ bool isPassing(int rc) {
     default:
         return false;
     }
+}
+
+enum class Schema { Empty, Store, Foreign };
+
+int readSchema(sqlite3* db, Schema& schema) {
+    std::string tables;
+    int rc = singleText(db,
+                        "SELECT count(*) || ' ' || count(*) FILTER (WHERE type = 'table' AND "
+                        "name = 'prefs') FROM sqlite_schema",
+                        tables);
+    schema = tables == "0 0"          ? Schema::Empty
+             : tables.ends_with(" 0") ? Schema::Foreign
+                                      : Schema::Store;
+    return rc;
 }
 
 struct Connection {
@@ -203,25 +161,42 @@ Connection connect(const fs::path& file) {
         return fail(SQLITE_CORRUPT, "damaged: " + check);
     }
 
-    std::string tables;
-    rc = singleText(c.db,
-                    "SELECT count(*) || ' ' || count(*) FILTER (WHERE type = 'table' AND "
-                    "name = 'prefs') FROM sqlite_schema",
-                    tables);
-    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(c.db));
-    if (tables == "0 0") {
-        if (!exec(c.db, kCreateTable)) return fail(sqlite3_errcode(c.db), sqlite3_errmsg(c.db));
-    } else if (tables.ends_with(" 0")) {
-        return fail(SQLITE_NOTADB, "it is a database without a preference table");
+    Schema schema;
+    if ((rc = readSchema(c.db, schema)) != SQLITE_OK) return fail(rc, sqlite3_errmsg(c.db));
+    if (schema == Schema::Empty) {
+        // Another copy of the game may be making the table at this very moment: the schema is
+        // read again under the write lock, so the table is made once and by one of them, and
+        // neither takes the other's for damage.
+        if (!exec(c.db, "BEGIN IMMEDIATE"))
+            return fail(sqlite3_errcode(c.db), sqlite3_errmsg(c.db));
+        rc = readSchema(c.db, schema);
+        if (rc == SQLITE_OK && schema == Schema::Empty && !exec(c.db, kCreateTable))
+            rc = sqlite3_errcode(c.db);
+        if (rc == SQLITE_OK && schema != Schema::Foreign && !exec(c.db, "COMMIT"))
+            rc = sqlite3_errcode(c.db);
+        if (rc != SQLITE_OK || schema == Schema::Foreign) {
+            std::string message = sqlite3_errmsg(c.db);
+            if (!sqlite3_get_autocommit(c.db)) exec(c.db, "ROLLBACK");
+            if (rc != SQLITE_OK) return fail(rc, message);
+        }
     }
+    if (schema == Schema::Foreign)
+        return fail(SQLITE_NOTADB, "it is a database without a preference table");
     return c;
 }
 
 // The connection stays in whatever mode it can get; without a write-ahead log every commit is
 // synced on its own instead, so save() has nothing left to do.
 bool useWriteAheadLog(sqlite3* db, const fs::path& file) {
+    // Switching needs the store to itself for a moment, and the busy wait does not cover it:
+    // another copy that is starting too may be reading it, so try again for a while.
     std::string mode;
-    if (singleText(db, "PRAGMA journal_mode=WAL", mode) == SQLITE_OK && mode == "wal") return true;
+    for (int waited = 0;; waited += 2) {
+        int rc = singleText(db, "PRAGMA journal_mode=WAL", mode);
+        if (rc == SQLITE_OK && mode == "wal") return true;
+        if (((rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED) || waited >= 2000) break;
+        sqlite3_sleep(2);
+    }
     Log::warning("Preference store " + file.string() +
                  " cannot use a write-ahead log; every write is synced to disk instead, which "
                  "is slower");
@@ -232,19 +207,13 @@ bool useWriteAheadLog(sqlite3* db, const fs::path& file) {
 // Folders open() is about to make, deepest first.
 std::vector<fs::path> missingFolders(const fs::path& folder) {
     std::vector<fs::path> missing;
-    for (fs::path p = folder; !p.empty() && !pathExists(p); p = p.parent_path()) {
+    std::error_code ec;
+    for (fs::path p = folder; !p.empty() && !fs::exists(fs::symlink_status(p, ec));
+         p = p.parent_path()) {
         missing.push_back(p);
         if (p == p.parent_path()) break;
     }
     return missing;
-}
-
-bool syncFolder(const fs::path& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 fs::path homeFolder() {
@@ -342,14 +311,21 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& file) {
 
     Connection first;
     if (auto store = attempt(first)) return store;
-    if (first.passing || !anyOfStoreExists(file)) {
+    if (first.passing || !detail::anyOfStoreExists(file)) {
         Log::error("Preference store " + name + " could not be opened (" + first.error + ")" +
                    fallback);
         return inMemory();
     }
 
+    // What looks like damage to this copy may be a store another copy of the game is using.
+    if (detail::openedElsewhere(file)) {
+        Log::error("Preference store " + name + " looks damaged (" + first.error +
+                   ") but another program has it open; it is left as it is" + fallback);
+        return inMemory();
+    }
+
     std::string moveError;
-    std::optional<fs::path> aside = moveAside(file, moveError);
+    std::optional<fs::path> aside = detail::moveAside(file, moveError);
     if (!aside) {
         Log::error("Preference store " + name + " is unreadable (" + first.error +
                    ") and could not be moved aside (" + moveError + ")" + fallback);
@@ -473,7 +449,7 @@ void PreferenceStore::save() {
     // The file's own entry in its folder (and any folder open() made) is synced only once.
     auto& folders = statements_->foldersToSync;
     while (!folders.empty()) {
-        if (!syncFolder(folders.back())) {
+        if (!detail::syncFolder(folders.back())) {
             Log::error("Preference store " + storeName(file_) + ": could not sync the folder " +
                        folders.back().string() + " to disk");
             return;
