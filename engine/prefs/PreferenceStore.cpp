@@ -1,10 +1,12 @@
 // The preference store on SQLite: one table of key -> integer or text, written through with
-// write-ahead logging, and the recovery that sets an unusable file aside so the game still starts.
+// write-ahead logging, and the open() that tells a damaged file from a store in trouble
+// (read-only, a full disk, another copy starting at the same time).
 #include "engine/prefs/PreferenceStore.h"
 
 #include "engine/log/Log.h"
 #include "engine/prefs/detail/StoreFiles.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -19,6 +21,14 @@
 namespace engine {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Opening and closing happen outside the frames; a copy that is starting (making the store, or
+// switching it to its log) or closing is given time to finish.
+constexpr int kOpenWaitMs = 2000;
+
+} // namespace
 
 // The prepared statements of the connection, plus what open() learnt about durability. Kept
 // here rather than in the header so that users of the store see nothing of SQLite.
@@ -92,18 +102,38 @@ int singleText(sqlite3* db, const char* sql, std::string& out) {
     return rc;
 }
 
-// Primary result codes that say nothing about the file itself; such a file is left in place.
-bool isPassing(int rc) {
-    switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_FULL:
-    case SQLITE_INTERRUPT:
-        return true;
+// Why a file could not be used. Only damage (the file is not a database, or a corrupt one, or
+// not a store) ever sets a file aside; everything else (a full disk, no permission, a busy
+// store) says nothing about the player's data, which is left where it is.
+struct Trouble {
+    std::string error;
+    bool damage = false;
+};
+
+bool isDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+Trouble troubleOf(sqlite3* db, int rc) {
+    std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    switch (rc) {
+    case SQLITE_IOERR_SHMOPEN:
+    case SQLITE_IOERR_SHMSIZE:
+    case SQLITE_IOERR_SHMMAP:
+    case SQLITE_IOERR_WRITE:
+    case SQLITE_IOERR_FSYNC:
+    case SQLITE_IOERR_TRUNCATE:
+        message += ", the disk may be full";
+        break;
     default:
-        return false;
+        break;
     }
+    return {message, isDamage(rc)};
+}
+
+Trouble damaged(std::string error) {
+    return {std::move(error), true};
 }
 
 enum class Schema { Empty, Store, Foreign };
@@ -120,19 +150,56 @@ int readSchema(sqlite3* db, Schema& schema) {
     return rc;
 }
 
+// Checks that the database is sound and a store, making the table in an empty one. Another copy
+// of the game may be making it at this very moment: the schema is read again under the write
+// lock, so the table is made once and by one of them, and neither takes the other's for damage.
+// `made` tells whether this call made it.
+std::optional<Trouble> checkStore(sqlite3* db, bool& made) {
+    made = false;
+    std::string check;
+    int rc = singleText(db, "PRAGMA quick_check(1)", check);
+    if (rc != SQLITE_OK) return troubleOf(db, sqlite3_extended_errcode(db));
+    if (check != "ok") {
+        // The report starts with a "*** in database main ***" line; the log wants one line.
+        if (check.starts_with("***") && check.find('\n') != std::string::npos)
+            check.erase(0, check.find('\n') + 1);
+        return damaged("damaged: " + check.substr(0, check.find('\n')));
+    }
+
+    Schema schema;
+    if ((rc = readSchema(db, schema)) != SQLITE_OK)
+        return troubleOf(db, sqlite3_extended_errcode(db));
+    if (schema == Schema::Foreign) return damaged("it is a database without a preference table");
+    if (schema == Schema::Store) return std::nullopt;
+
+    if (!exec(db, "BEGIN IMMEDIATE")) return troubleOf(db, sqlite3_extended_errcode(db));
+    std::optional<Trouble> trouble;
+    if (readSchema(db, schema) != SQLITE_OK)
+        trouble = troubleOf(db, sqlite3_extended_errcode(db));
+    else if (schema == Schema::Foreign)
+        trouble = damaged("it is a database without a preference table");
+    else if (schema == Schema::Empty && !exec(db, kCreateTable))
+        trouble = troubleOf(db, sqlite3_extended_errcode(db));
+    else if (!exec(db, "COMMIT"))
+        trouble = troubleOf(db, sqlite3_extended_errcode(db));
+    else
+        made = schema == Schema::Empty;
+    if (trouble && !sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
+    return trouble;
+}
+
 struct Connection {
     sqlite3* db = nullptr;
-    std::string error;
-    bool passing = false; // the failure is not the file's fault (busy, disk full, ...)
+    Trouble trouble;
+    bool made = false; // this connection made the table
 };
 
 // Opens the file and checks that it is a usable store (or an empty database, which becomes
 // one). Nothing is written to a file that turns out not to be a store.
 Connection connect(const fs::path& file) {
     Connection c;
-    auto fail = [&c](int rc, std::string message) {
-        c.error = std::move(message);
-        c.passing = isPassing(rc);
+    auto fail = [&c](Trouble trouble) {
+        c.trouble = std::move(trouble);
         sqlite3_close(c.db);
         c.db = nullptr;
         return c;
@@ -142,47 +209,75 @@ Connection connect(const fs::path& file) {
     const fs::path absolute = fs::absolute(file, ec);
     int rc = sqlite3_open_v2((ec ? file : absolute).c_str(), &c.db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, c.db ? sqlite3_errmsg(c.db) : sqlite3_errstr(rc));
+    if (rc != SQLITE_OK) return fail(troubleOf(c.db, sqlite3_extended_errcode(c.db)));
     // Closing would otherwise fold a -wal into a file we are about to set aside untouched.
     sqlite3_db_config(c.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(c.db, 2000);
-    if (sqlite3_db_readonly(c.db, "main") == 1) return fail(SQLITE_READONLY, "it is read-only");
+    sqlite3_busy_timeout(c.db, kOpenWaitMs);
+    if (sqlite3_db_readonly(c.db, "main") == 1) return fail({"it cannot be written", false});
     if (!exec(c.db, "PRAGMA synchronous=NORMAL"))
-        return fail(sqlite3_errcode(c.db), sqlite3_errmsg(c.db));
+        return fail(troubleOf(c.db, sqlite3_extended_errcode(c.db)));
+    if (auto trouble = checkStore(c.db, c.made)) return fail(std::move(*trouble));
+    return c;
+}
 
-    std::string check;
-    rc = singleText(c.db, "PRAGMA quick_check(1)", check);
-    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(c.db));
-    if (check != "ok") {
-        // The report starts with a "*** in database main ***" line; the log wants one line.
-        if (check.starts_with("***") && check.find('\n') != std::string::npos)
-            check.erase(0, check.find('\n') + 1);
-        check = check.substr(0, check.find('\n'));
-        return fail(SQLITE_CORRUPT, "damaged: " + check);
-    }
-
-    Schema schema;
-    if ((rc = readSchema(c.db, schema)) != SQLITE_OK) return fail(rc, sqlite3_errmsg(c.db));
-    if (schema == Schema::Empty) {
-        // Another copy of the game may be making the table at this very moment: the schema is
-        // read again under the write lock, so the table is made once and by one of them, and
-        // neither takes the other's for damage.
-        if (!exec(c.db, "BEGIN IMMEDIATE"))
-            return fail(sqlite3_errcode(c.db), sqlite3_errmsg(c.db));
-        rc = readSchema(c.db, schema);
-        if (rc == SQLITE_OK && schema == Schema::Empty && !exec(c.db, kCreateTable))
-            rc = sqlite3_errcode(c.db);
-        if (rc == SQLITE_OK && schema != Schema::Foreign && !exec(c.db, "COMMIT"))
-            rc = sqlite3_errcode(c.db);
-        if (rc != SQLITE_OK || schema == Schema::Foreign) {
-            std::string message = sqlite3_errmsg(c.db);
-            if (!sqlite3_get_autocommit(c.db)) exec(c.db, "ROLLBACK");
-            if (rc != SQLITE_OK) return fail(rc, message);
+// "file:" and the path with the characters a URI gives a meaning escaped.
+std::string fileUri(const fs::path& file) {
+    std::string uri = "file:";
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(file, ec);
+    for (unsigned char ch : (ec ? file : absolute).string()) {
+        if (ch == '%' || ch == '?' || ch == '#' || ch < 0x20 || ch >= 0x7f) {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", ch);
+            uri += escaped;
+        } else {
+            uri += static_cast<char>(ch);
         }
     }
-    if (schema == Schema::Foreign)
-        return fail(SQLITE_NOTADB, "it is a database without a preference table");
-    return c;
+    return uri;
+}
+
+// Copies the store into memory without writing anything on disk, for a run that cannot write
+// it. With no -wal to replay, the file alone is the whole store and is read as it lies, which
+// touches nothing (no locks, no -shm file left behind with the store's read-only mode). With
+// one, a plain read-only connection replays it, which needs the -shm file.
+sqlite3* readIntoMemory(const fs::path& file, Trouble& trouble) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(file, ec);
+    const std::string plain = (ec ? file : absolute).string();
+    const std::string asItLies = fileUri(file) + "?immutable=1";
+    trouble = {};
+    for (const std::string* name : {&asItLies, &plain}) {
+        if (name == &asItLies && detail::hasWriteAheadLog(file)) continue;
+        sqlite3* source = nullptr;
+        sqlite3* copy = nullptr;
+        int rc = sqlite3_open_v2(name->c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                 nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(source, kOpenWaitMs);
+            rc = sqlite3_open_v2(":memory:", &copy, SQLITE_OPEN_READWRITE, nullptr);
+        }
+        if (rc == SQLITE_OK) {
+            sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
+            if (backup) sqlite3_backup_step(backup, -1);
+            rc = backup ? sqlite3_backup_finish(backup) : sqlite3_extended_errcode(copy);
+            // The source's own code says more ("disk I/O error" rather than a bare failure).
+            if (rc != SQLITE_OK && sqlite3_extended_errcode(source) != SQLITE_OK)
+                rc = sqlite3_extended_errcode(source);
+        }
+        bool made = false;
+        std::optional<Trouble> problem;
+        if (rc != SQLITE_OK)
+            problem = troubleOf(source, rc);
+        else
+            problem = checkStore(copy, made);
+        sqlite3_close(source);
+        if (!problem) return copy;
+        sqlite3_close(copy);
+        // The first answer says the most; damage found by either is what counts.
+        if (trouble.error.empty() || problem->damage) trouble = std::move(*problem);
+    }
+    return nullptr;
 }
 
 // The connection stays in whatever mode it can get; without a write-ahead log every commit is
@@ -194,7 +289,8 @@ bool useWriteAheadLog(sqlite3* db, const fs::path& file) {
     for (int waited = 0;; waited += 2) {
         int rc = singleText(db, "PRAGMA journal_mode=WAL", mode);
         if (rc == SQLITE_OK && mode == "wal") return true;
-        if (((rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED) || waited >= 2000) break;
+        if (((rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED) || waited >= kOpenWaitMs)
+            break;
         sqlite3_sleep(2);
     }
     Log::warning("Preference store " + file.string() +
@@ -227,9 +323,13 @@ fs::path homeFolder() {
     return {};
 }
 
+const char* const kNothingKept = "; using an in-memory store for this run, nothing will be kept";
+const char* const kNothingLasts = "nothing saved in this run will last";
+
 } // namespace
 
-PreferenceStore::PreferenceStore(sqlite3* db, fs::path file) : db_(db), file_(std::move(file)) {
+PreferenceStore::PreferenceStore(sqlite3* db, fs::path file, bool lasting)
+    : db_(db), file_(std::move(file)), lasting_(lasting) {
     if (!db_) return;
     auto statements = std::make_unique<Statements>();
     const std::pair<sqlite3_stmt**, const char*> sql[] = {
@@ -265,16 +365,22 @@ std::unique_ptr<PreferenceStore> PreferenceStore::inMemory() {
         sqlite3_close(db);
         db = nullptr;
     }
-    std::unique_ptr<PreferenceStore> store(new PreferenceStore(db, {}));
+    std::unique_ptr<PreferenceStore> store(new PreferenceStore(db, {}, true));
     return store;
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& file) {
     const std::string name = file.string();
-    const std::string fallback = "; using an in-memory store for this run, nothing will be kept";
+    const std::string head = "Preference store " + name;
+    // An empty in-memory store standing in for the file: save() then says that nothing lasts.
+    auto standIn = [] {
+        std::unique_ptr<PreferenceStore> store = inMemory();
+        store->lasting_ = false;
+        return store;
+    };
     if (file.empty() || !file.has_filename()) {
-        Log::error("Preference store \"" + name + "\" is not a file name" + fallback);
-        return inMemory();
+        Log::error("Preference store \"" + name + "\" is not a file name" + kNothingKept);
+        return standIn();
     }
 
     // A new folder's entry reaches the disk only when the folder holding it is synced, so
@@ -286,21 +392,47 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& file) {
         foldersToSync.push_back(made.parent_path());
     if (!folder.empty()) fs::create_directories(folder, ec);
     if (ec) {
-        Log::error("Preference store " + name +
-                   " cannot be made: its folder could not be created (" + ec.message() + ")" +
-                   fallback);
-        return inMemory();
+        Log::error(head + " cannot be made: its folder could not be created (" + ec.message() +
+                   ")" + kNothingKept);
+        return standIn();
     }
 
-    // Returns the store, or null with `error` set (a table of the wrong shape counts as
-    // unusable, like any other file that is not a store).
+    // A store that cannot take writes plays with a copy of its values, and stays as it is.
+    auto playFromMemory = [&](const std::string& why) {
+        Trouble reading;
+        if (sqlite3* copy = readIntoMemory(file, reading)) {
+            std::unique_ptr<PreferenceStore> store(new PreferenceStore(copy, {}, false));
+            if (store->statements_) {
+                Log::error(head + " cannot be written (" + why +
+                           "); it is left as it is, and this run plays with its values, but " +
+                           kNothingLasts);
+                return store;
+            }
+            reading = damaged(std::string("its table cannot be used: ") + sqlite3_errmsg(copy));
+        }
+        if (!detail::anyOfStoreExists(file))
+            Log::error(head + " cannot be made (" + why + "); this run starts empty, and " +
+                       kNothingLasts);
+        else if (reading.damage)
+            Log::error(head + " looks damaged (" + reading.error + ") and cannot be written (" +
+                       why + "); it is left as it is, and this run starts empty: " + kNothingLasts);
+        else
+            Log::error(head + " cannot be written (" + why + ") nor read (" + reading.error +
+                       "); it is left as it is, and this run starts empty: " + kNothingLasts);
+        return standIn();
+    };
+    if (std::string why = detail::whyNotWritable(file); !why.empty()) return playFromMemory(why);
+
+    // Returns the store, or null with `trouble` set (a table of the wrong shape counts as
+    // damage, like any other file that is not a store).
     auto attempt = [&](Connection& c) -> std::unique_ptr<PreferenceStore> {
         c = connect(file);
         if (!c.db) return nullptr;
-        std::unique_ptr<PreferenceStore> store(new PreferenceStore(c.db, file));
+        std::unique_ptr<PreferenceStore> store(new PreferenceStore(c.db, file, true));
         if (!store->statements_) {
-            c.error = std::string("its table cannot be used: ") + sqlite3_errmsg(c.db);
-            c.passing = isPassing(sqlite3_errcode(c.db));
+            const int rc = sqlite3_extended_errcode(c.db);
+            c.trouble = {std::string("its table cannot be used: ") + sqlite3_errmsg(c.db),
+                         rc == SQLITE_ERROR || isDamage(rc)};
             return nullptr;
         }
         sqlite3_db_config(c.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -309,38 +441,42 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& file) {
         return store;
     };
 
+    const bool leftEmpty = detail::isLeftEmpty(file);
     Connection first;
-    if (auto store = attempt(first)) return store;
-    if (first.passing || !detail::anyOfStoreExists(file)) {
-        Log::error("Preference store " + name + " could not be opened (" + first.error + ")" +
-                   fallback);
-        return inMemory();
+    if (auto store = attempt(first)) {
+        if (leftEmpty && first.made)
+            Log::warning(head + " was an empty file; it is now a new, empty store");
+        return store;
     }
-
+    if (!first.trouble.damage) return playFromMemory(first.trouble.error);
+    if (!detail::anyOfStoreExists(file)) {
+        Log::error(head + " could not be opened (" + first.trouble.error + ")" + kNothingKept);
+        return standIn();
+    }
     // What looks like damage to this copy may be a store another copy of the game is using.
     if (detail::openedElsewhere(file)) {
-        Log::error("Preference store " + name + " looks damaged (" + first.error +
-                   ") but another program has it open; it is left as it is" + fallback);
-        return inMemory();
+        Log::error(head + " looks damaged (" + first.trouble.error +
+                   ") but another program has it open; it is left as it is" + kNothingKept);
+        return standIn();
     }
 
     std::string moveError;
     std::optional<fs::path> aside = detail::moveAside(file, moveError);
     if (!aside) {
-        Log::error("Preference store " + name + " is unreadable (" + first.error +
-                   ") and could not be moved aside (" + moveError + ")" + fallback);
-        return inMemory();
+        Log::error(head + " is unreadable (" + first.trouble.error +
+                   ") and could not be moved aside (" + moveError + ")" + kNothingKept);
+        return standIn();
     }
     Connection second;
     if (auto store = attempt(second)) {
-        Log::error("Preference store " + name + " is unreadable (" + first.error +
-                   "); moved it aside to " + aside->string() + " and started with an empty store");
+        Log::error(head + " is unreadable (" + first.trouble.error + "); moved it aside to " +
+                   aside->string() + " and started with an empty store");
         return store;
     }
-    Log::error("Preference store " + name + " is unreadable (" + first.error +
-               "); moved it aside to " + aside->string() + " but could not start an empty store (" +
-               second.error + ")" + fallback);
-    return inMemory();
+    Log::error(head + " is unreadable (" + first.trouble.error + "); moved it aside to " +
+               aside->string() + " but could not start an empty store (" + second.trouble.error +
+               ")" + kNothingKept);
+    return standIn();
 }
 
 namespace {
@@ -425,8 +561,9 @@ void PreferenceStore::deleteAll() {
                    sqlite3_errmsg(db_) + ")");
 }
 
-void PreferenceStore::save() {
-    if (!statements_ || file_.empty()) return;
+bool PreferenceStore::save() {
+    if (!statements_ || !lasting_) return false;
+    if (file_.empty()) return true;
     // Each write is already committed to the write-ahead log, which is enough to survive the
     // process being killed: the bytes are in the system's file cache. With synchronous=NORMAL
     // the log is not synced per commit, so a power cut could still lose them. A FULL checkpoint
@@ -443,7 +580,7 @@ void PreferenceStore::save() {
                        (rc == SQLITE_BUSY ? std::string("another program is using the store")
                                           : std::string(sqlite3_errmsg(db_))) +
                        "); they are kept but a power cut could lose them");
-            return;
+            return false;
         }
     }
     // The file's own entry in its folder (and any folder open() made) is synced only once.
@@ -452,10 +589,11 @@ void PreferenceStore::save() {
         if (!detail::syncFolder(folders.back())) {
             Log::error("Preference store " + storeName(file_) + ": could not sync the folder " +
                        folders.back().string() + " to disk");
-            return;
+            return false;
         }
         folders.pop_back();
     }
+    return true;
 }
 
 fs::path dataDirectory(const std::optional<fs::path>& override) {

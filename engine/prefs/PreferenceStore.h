@@ -14,9 +14,11 @@ namespace engine {
 
 class PreferenceStore {
 public:
-    /// Opens (or creates) the store at `file`. A file that is unreadable or not a store is
-    /// reported with one error line naming it, renamed aside (never deleted) and replaced by
-    /// an empty store. Returns an in-memory store if even that fails, so the game still starts.
+    /// Opens (or creates) the store at `file`. Only a file that is damaged or not a store is
+    /// renamed aside (never deleted, never while another program has it open) and replaced by
+    /// an empty store, with one error line naming it. A store that cannot take writes (read-only,
+    /// a full disk) is left as it is: this run plays with its values in memory and one line says
+    /// that nothing saved will last. Whatever happens, a store is returned and the game starts.
     static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& file);
     /// A store that lives in memory only (tests, and the last resort of open()).
     static std::unique_ptr<PreferenceStore> inMemory();
@@ -34,17 +36,22 @@ public:
     bool hasKey(std::string_view key) const;
     void deleteKey(std::string_view key);
     void deleteAll();
-    /// Makes every write so far durable on disk.
-    void save();
+    /// Makes every write so far durable on disk. Returns false when it could not: syncing
+    /// failed, or this run's store stands in for a file that could not be used, so nothing in
+    /// it will last.
+    bool save();
 
     /// The database file, or empty for an in-memory store.
     const std::filesystem::path& file() const { return file_; }
 
 private:
-    PreferenceStore(sqlite3* db, std::filesystem::path file);
+    PreferenceStore(sqlite3* db, std::filesystem::path file, bool lasting);
     struct Statements;
+
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;
+    // False for the in-memory stand-in of a file that could not be used: saves cannot last.
+    bool lasting_ = true;
     std::unique_ptr<Statements> statements_;
 };
 

@@ -28,8 +28,8 @@ bool Preferences::hasKey(std::string_view key) {
 void Preferences::deleteKey(std::string_view key) {
     store().deleteKey(key);
 }
-void Preferences::save() {
-    store().save();
+bool Preferences::save() {
+    return store().save();
 }
 
 } // namespace engine

@@ -14,7 +14,8 @@ public:
     static void setString(std::string_view key, std::string_view value);
     static bool hasKey(std::string_view key);
     static void deleteKey(std::string_view key);
-    static void save();
+    /// False when the writes are not on disk yet (see PreferenceStore::save).
+    static bool save();
 };
 
 } // namespace engine

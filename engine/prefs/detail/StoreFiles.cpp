@@ -1,8 +1,10 @@
 // The store's files: state, locks held by others, and renaming a damaged set aside.
 #include "engine/prefs/detail/StoreFiles.h"
 
+#include <chrono>
 #include <ctime>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -34,6 +36,12 @@ std::string utcTimestamp() {
     return text;
 }
 
+bool canWrite(sqlite3_vfs* vfs, const fs::path& path) {
+    int writable = 0;
+    return vfs->xAccess(vfs, path.c_str(), SQLITE_ACCESS_READWRITE, &writable) == SQLITE_OK &&
+           writable;
+}
+
 // Whether another process holds a lock on any byte of [start, start + length) of `path`.
 bool lockedByOthers(const fs::path& path, off_t start, off_t length) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -61,6 +69,34 @@ bool anyOfStoreExists(const fs::path& file) {
     for (const char* companion : kCompanions)
         if (pathExists(withSuffix(file, companion))) return true;
     return false;
+}
+
+std::string whyNotWritable(const fs::path& file) {
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (!vfs) return {};
+    for (const char* companion : kCompanions) {
+        const fs::path path = withSuffix(file, companion);
+        if (pathExists(path) && !canWrite(vfs, path)) return "the file is read-only";
+    }
+    // The store makes its -wal and -shm companions beside the file.
+    const fs::path folder = file.parent_path();
+    if (pathExists(folder) && !canWrite(vfs, folder)) return "its folder is read-only";
+    return {};
+}
+
+bool isLeftEmpty(const fs::path& file) {
+    std::error_code ec;
+    if (fs::file_size(file, ec) != 0 || ec) return false;
+    const auto changed = fs::last_write_time(file, ec);
+    if (ec) return false;
+    // A copy that is starting makes its store well within this time of creating the file.
+    return fs::file_time_type::clock::now() - changed > std::chrono::seconds(10);
+}
+
+bool hasWriteAheadLog(const fs::path& file) {
+    std::error_code ec;
+    const auto size = fs::file_size(withSuffix(file, "-wal"), ec);
+    return !ec && size > 0;
 }
 
 bool openedElsewhere(const fs::path& file) {

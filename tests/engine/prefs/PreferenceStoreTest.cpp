@@ -299,24 +299,6 @@ TEST(PreferenceStore, SettingAsideTwiceKeepsBothCopies) {
     EXPECT_EQ(errorCount(log), 2);
 }
 
-TEST(PreferenceStore, FileWithoutPermissionIsSetAside) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop the superuser";
-    for (fs::perms perms : {fs::perms::none, fs::perms::owner_read}) {
-        TempFolder temp;
-        const fs::path file = temp / "prefs.sqlite3";
-        writeSample(*PreferenceStore::open(file));
-        fs::permissions(file, perms);
-
-        LogCapture log;
-        auto store = PreferenceStore::open(file);
-        EXPECT_EQ(log.count("Preference store " + file.string() + " is unreadable ("), 1);
-        EXPECT_EQ(errorCount(log), 1);
-        store->setInt("Fider", 1);
-        EXPECT_EQ(store->getInt("Fider"), 1);
-        EXPECT_EQ(store->file(), file);
-    }
-}
-
 TEST(PreferenceStore, FolderThatCannotBeMadeGivesAnInMemoryStore) {
     TempFolder temp;
     writeBytes(temp / "blocker", "a file where a folder should be");
