@@ -1,6 +1,6 @@
 // The preference store on SQLite: one table of key -> integer or text, written through with
-// write-ahead logging, and the open() that tells a damaged file from a store in trouble
-// (read-only, a full disk, another copy starting at the same time).
+// write-ahead logging; the open() that tells a damaged file from a store in trouble (read-only,
+// a full disk, another copy starting at the same time); and writes held back while blocked.
 #include "engine/prefs/PreferenceStore.h"
 
 #include "engine/log/Log.h"
@@ -16,6 +16,7 @@
 #include <system_error>
 #include <unistd.h>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace engine {
@@ -24,25 +25,44 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// How long a write waits for another copy of the game that is writing: a few milliseconds, well
+// inside the 17 ms of a frame at 60 Hz. Then the write is held back and tried again later.
+constexpr int kWriteWaitMs = 4;
 // Opening and closing happen outside the frames; a copy that is starting (making the store, or
 // switching it to its log) or closing is given time to finish.
 constexpr int kOpenWaitMs = 2000;
 
 } // namespace
 
-// The prepared statements of the connection, plus what open() learnt about durability. Kept
-// here rather than in the header so that users of the store see nothing of SQLite.
+// A write that is not in the database yet.
+struct PreferenceStore::Write {
+    enum class Kind { Put, Remove, RemoveAll };
+    Kind kind;
+    std::string key;
+    std::variant<int, std::string> value;
+};
+
+// The prepared statements of the connection, what open() learnt about durability and the writes
+// held back. Kept here rather than in the header so that users of the store see nothing of it.
 struct PreferenceStore::Statements {
     sqlite3_stmt* get = nullptr;
     sqlite3_stmt* put = nullptr;
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rollback = nullptr;
     bool wal = false;
     // Folders whose entries (the store file, folders open() made) have not been synced yet.
     std::vector<fs::path> foldersToSync;
+    // Writes that could not land yet, in the order they were made; reads look here first.
+    std::vector<Write> heldBack;
+    std::string heldBackBecause;
+    bool saidHeldBack = false;
+    bool saidNotDurable = false;
 
     ~Statements() {
-        for (sqlite3_stmt* s : {get, put, remove, removeAll})
+        for (sqlite3_stmt* s : {get, put, remove, removeAll, begin, commit, rollback})
             sqlite3_finalize(s);
     }
 };
@@ -338,6 +358,9 @@ PreferenceStore::PreferenceStore(sqlite3* db, fs::path file, bool lasting)
                            "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
         {&statements->remove, "DELETE FROM prefs WHERE key = ?1"},
         {&statements->removeAll, "DELETE FROM prefs"},
+        {&statements->begin, "BEGIN IMMEDIATE"},
+        {&statements->commit, "COMMIT"},
+        {&statements->rollback, "ROLLBACK"},
     };
     for (auto [slot, text] : sql) {
         // A table of the wrong shape fails here; open() reads the message from the connection.
@@ -349,6 +372,15 @@ PreferenceStore::PreferenceStore(sqlite3* db, fs::path file, bool lasting)
 }
 
 PreferenceStore::~PreferenceStore() {
+    if (statements_ && !statements_->heldBack.empty()) {
+        // The game is closing, so waiting a little longer holds up no frame.
+        sqlite3_busy_timeout(db_, kOpenWaitMs);
+        const size_t count = statements_->heldBack.size();
+        if (!writeHeldBack())
+            Log::error("Preference store " + file_.string() + ": " + std::to_string(count) +
+                       " held-back writes could not be written before closing (" +
+                       statements_->heldBackBecause + "); they are lost");
+    }
     // Statements first: a connection with live statements does not close.
     statements_.reset();
     sqlite3_close(db_);
@@ -438,6 +470,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& file) {
         sqlite3_db_config(c.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         store->statements_->wal = useWriteAheadLog(c.db, file);
         store->statements_->foldersToSync = foldersToSync;
+        sqlite3_busy_timeout(c.db, kWriteWaitMs);
         return store;
     };
 
@@ -485,15 +518,26 @@ std::string storeName(const fs::path& file) {
     return file.empty() ? std::string("(in memory)") : file.string();
 }
 
-void reportFailure(sqlite3* db, const fs::path& file, const char* what, std::string_view key) {
-    Log::error("Preference store " + storeName(file) + ": could not " + what + " \"" +
-               std::string(key) + "\" (" + sqlite3_errmsg(db) + ")");
+void reportReadFailure(sqlite3* db, const fs::path& file, std::string_view key) {
+    Log::error("Preference store " + storeName(file) + ": could not read \"" + std::string(key) +
+               "\" (" + sqlite3_errmsg(db) + ")");
 }
 
 } // namespace
 
+const PreferenceStore::Write* PreferenceStore::heldBackFor(std::string_view key) const {
+    const auto& held = statements_->heldBack;
+    for (auto it = held.rbegin(); it != held.rend(); ++it)
+        if (it->kind == Write::Kind::RemoveAll || it->key == key) return &*it;
+    return nullptr;
+}
+
 int PreferenceStore::getInt(std::string_view key, int fallback) const {
     if (!statements_) return fallback;
+    if (const Write* held = heldBackFor(key)) {
+        const int* number = std::get_if<int>(&held->value);
+        return held->kind == Write::Kind::Put && number ? *number : fallback;
+    }
     Bound statement(statements_->get);
     if (!statement.text(1, key)) return fallback;
     int rc = statement.step();
@@ -503,13 +547,17 @@ int PreferenceStore::getInt(std::string_view key, int fallback) const {
         if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
             return static_cast<int>(value);
     } else if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        reportFailure(db_, file_, "read", key);
+        reportReadFailure(db_, file_, key);
     }
     return fallback;
 }
 
 std::string PreferenceStore::getString(std::string_view key, std::string_view fallback) const {
     if (!statements_) return std::string(fallback);
+    if (const Write* held = heldBackFor(key)) {
+        const std::string* text = std::get_if<std::string>(&held->value);
+        return held->kind == Write::Kind::Put && text ? *text : std::string(fallback);
+    }
     Bound statement(statements_->get);
     if (!statement.text(1, key)) return std::string(fallback);
     int rc = statement.step();
@@ -519,50 +567,104 @@ std::string PreferenceStore::getString(std::string_view key, std::string_view fa
         int size = sqlite3_column_bytes(statement.get(), 0);
         return std::string(static_cast<const char*>(text), static_cast<size_t>(size));
     }
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) reportFailure(db_, file_, "read", key);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) reportReadFailure(db_, file_, key);
     return std::string(fallback);
-}
-
-void PreferenceStore::setInt(std::string_view key, int value) {
-    if (!statements_) return;
-    Bound statement(statements_->put);
-    if (!statement.text(1, key) || !statement.integer(2, value) || statement.step() != SQLITE_DONE)
-        reportFailure(db_, file_, "write", key);
-}
-
-void PreferenceStore::setString(std::string_view key, std::string_view value) {
-    if (!statements_) return;
-    Bound statement(statements_->put);
-    if (!statement.text(1, key) || !statement.text(2, value) || statement.step() != SQLITE_DONE)
-        reportFailure(db_, file_, "write", key);
 }
 
 bool PreferenceStore::hasKey(std::string_view key) const {
     if (!statements_) return false;
+    if (const Write* held = heldBackFor(key)) return held->kind == Write::Kind::Put;
     Bound statement(statements_->get);
     if (!statement.text(1, key)) return false;
     int rc = statement.step();
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) reportFailure(db_, file_, "read", key);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) reportReadFailure(db_, file_, key);
     return rc == SQLITE_ROW;
 }
 
+void PreferenceStore::setInt(std::string_view key, int value) {
+    write({Write::Kind::Put, std::string(key), value});
+}
+
+void PreferenceStore::setString(std::string_view key, std::string_view value) {
+    write({Write::Kind::Put, std::string(key), std::string(value)});
+}
+
 void PreferenceStore::deleteKey(std::string_view key) {
-    if (!statements_) return;
-    Bound statement(statements_->remove);
-    if (!statement.text(1, key) || statement.step() != SQLITE_DONE)
-        reportFailure(db_, file_, "delete", key);
+    write({Write::Kind::Remove, std::string(key), 0});
 }
 
 void PreferenceStore::deleteAll() {
+    write({Write::Kind::RemoveAll, {}, 0});
+}
+
+// Every write goes through the held-back list: it is the one way to the database, so that
+// writes land in the order they were made, whether or not some had to wait.
+void PreferenceStore::write(Write change) {
     if (!statements_) return;
-    Bound statement(statements_->removeAll);
-    if (statement.step() != SQLITE_DONE)
-        Log::error("Preference store " + storeName(file_) + ": could not delete every key (" +
-                   sqlite3_errmsg(db_) + ")");
+    auto& held = statements_->heldBack;
+    // Nothing held back before deleting every key can matter any more.
+    if (change.kind == Write::Kind::RemoveAll) held.clear();
+    held.push_back(std::move(change));
+    writeHeldBack();
+}
+
+// Writes everything held back in one transaction; on failure the list stays as it was.
+bool PreferenceStore::writeHeldBack() {
+    Statements& s = *statements_;
+    if (s.heldBack.empty()) return true;
+    auto run = [](sqlite3_stmt* statement, const Write* change) {
+        Bound bound(statement);
+        if (change) {
+            if (change->kind != Write::Kind::RemoveAll && !bound.text(1, change->key)) return false;
+            if (const int* number = std::get_if<int>(&change->value);
+                change->kind == Write::Kind::Put && number && !bound.integer(2, *number))
+                return false;
+            if (const std::string* text = std::get_if<std::string>(&change->value);
+                change->kind == Write::Kind::Put && text && !bound.text(2, *text))
+                return false;
+        }
+        return bound.step() == SQLITE_DONE;
+    };
+    bool ok = run(s.begin, nullptr);
+    for (size_t i = 0; ok && i < s.heldBack.size(); ++i) {
+        const Write& change = s.heldBack[i];
+        sqlite3_stmt* statement = change.kind == Write::Kind::Put      ? s.put
+                                  : change.kind == Write::Kind::Remove ? s.remove
+                                                                       : s.removeAll;
+        ok = run(statement, &change);
+    }
+    ok = ok && run(s.commit, nullptr);
+    if (ok) {
+        s.heldBack.clear();
+        if (s.saidHeldBack)
+            Log::info("Preference store " + storeName(file_) +
+                      ": the writes held back are written now");
+        s.saidHeldBack = false;
+        return true;
+    }
+
+    const int rc = sqlite3_extended_errcode(db_);
+    s.heldBackBecause = (rc & 0xff) == SQLITE_BUSY ? std::string("another program is writing it")
+                                                   : std::string(sqlite3_errmsg(db_));
+    if (!sqlite3_get_autocommit(db_)) run(s.rollback, nullptr);
+    if (!s.saidHeldBack) {
+        const Write& firstHeld = s.heldBack.front();
+        const std::string what =
+            firstHeld.kind == Write::Kind::RemoveAll
+                ? std::string("delete every key")
+                : (firstHeld.kind == Write::Kind::Remove ? "delete \"" : "write \"") +
+                      firstHeld.key + "\"";
+        Log::error("Preference store " + storeName(file_) + ": could not " + what + " (" +
+                   s.heldBackBecause +
+                   "); the game goes on with it, and it is tried again with the next write or "
+                   "save");
+        s.saidHeldBack = true;
+    }
+    return false;
 }
 
 bool PreferenceStore::save() {
-    if (!statements_ || !lasting_) return false;
+    if (!statements_ || !writeHeldBack() || !lasting_) return false;
     if (file_.empty()) return true;
     // Each write is already committed to the write-ahead log, which is enough to survive the
     // process being killed: the bytes are in the system's file cache. With synchronous=NORMAL
@@ -575,13 +677,18 @@ bool PreferenceStore::save() {
         // switched to write-ahead logging answered "table is locked" on a fresh store.
         int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
         if (rc != SQLITE_OK) {
-            Log::error("Preference store " + storeName(file_) +
-                       ": could not make the latest writes durable (" +
-                       (rc == SQLITE_BUSY ? std::string("another program is using the store")
-                                          : std::string(sqlite3_errmsg(db_))) +
-                       "); they are kept but a power cut could lose them");
+            // Said once until a save succeeds again: another copy of the game may keep the
+            // store busy for a long while.
+            if (!statements_->saidNotDurable)
+                Log::error("Preference store " + storeName(file_) +
+                           ": could not make the latest writes durable (" +
+                           (rc == SQLITE_BUSY ? std::string("another program is using the store")
+                                              : std::string(sqlite3_errmsg(db_))) +
+                           "); they are kept but a power cut could lose them");
+            statements_->saidNotDurable = true;
             return false;
         }
+        statements_->saidNotDurable = false;
     }
     // The file's own entry in its folder (and any folder open() made) is synced only once.
     auto& folders = statements_->foldersToSync;

@@ -1,5 +1,6 @@
 // The preference store: integers and texts by key, kept in an SQLite database in the
-// player's data folder. Every write reaches the database at once; save() makes it durable.
+// player's data folder. Every write reaches the database at once (or, when another copy of the
+// game is writing or the disk is full, is held back and tried again); save() makes it durable.
 #pragma once
 
 #include <filesystem>
@@ -36,9 +37,14 @@ public:
     bool hasKey(std::string_view key) const;
     void deleteKey(std::string_view key);
     void deleteAll();
-    /// Makes every write so far durable on disk. Returns false when it could not: syncing
-    /// failed, or this run's store stands in for a file that could not be used, so nothing in
-    /// it will last.
+    /// Makes every write so far durable on disk. Returns false when it could not: a write is
+    /// still held back, syncing failed, or this run's store stands in for a file that could not
+    /// be used, so nothing in it will last.
+    ///
+    /// A write that cannot land at once (another copy of the game is writing, the disk is full)
+    /// waits a few milliseconds at most, well inside a frame, and is then held back in order:
+    /// reads see it at once, and it is tried again with every later write, with every save(),
+    /// and when the store closes. One error line says when writes start being held back.
     bool save();
 
     /// The database file, or empty for an in-memory store.
@@ -47,6 +53,10 @@ public:
 private:
     PreferenceStore(sqlite3* db, std::filesystem::path file, bool lasting);
     struct Statements;
+    struct Write;
+    void write(Write change);
+    bool writeHeldBack();
+    const Write* heldBackFor(std::string_view key) const;
 
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;

@@ -1,6 +1,6 @@
 // The store under trouble: two copies of the game starting on a new store at once, a full disk,
-// a store that cannot be written, an empty file. A player's progress is set aside only when the
-// file is really damaged, and never while in use.
+// a store that cannot be written, an empty file, a write blocked by another copy. A player's
+// progress is set aside only when the file is really damaged, and never while in use.
 #include "engine/log/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "tests/engine/prefs/FaultyVfs.h"
@@ -369,3 +369,93 @@ TEST(PreferenceStoreTrouble, AZeroLengthFileBecomesANewStoreSaidOnce) {
     EXPECT_TRUE(log.records().empty());
     EXPECT_TRUE(asideFiles(temp.path()).empty());
 }
+
+// ---- A write that cannot land now ---------------------------------------------------------
+
+// Something that stops writes for a while: another copy in the middle of its own write, or a
+// disk that is full until the player makes room.
+struct Blocker {
+    const char* name;
+    std::function<void(const fs::path& file)> block;
+    std::function<void()> unblock;
+    bool endWithClose; // the pending writes land when the store closes rather than on save()
+};
+
+sqlite3* otherCopy = nullptr;
+
+void otherCopyStartsWriting(const fs::path& file) {
+    sqlite3_open(file.c_str(), &otherCopy);
+    sqlite3_exec(otherCopy, "BEGIN IMMEDIATE; INSERT INTO prefs VALUES('other', 1)", nullptr,
+                 nullptr, nullptr);
+}
+void otherCopyFinishes() {
+    sqlite3_exec(otherCopy, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(otherCopy);
+    otherCopy = nullptr;
+}
+
+const Blocker kBlockers[] = {
+    {"AnotherCopyWriting", otherCopyStartsWriting, otherCopyFinishes, false},
+    {"AnotherCopyWritingThenClose", otherCopyStartsWriting, otherCopyFinishes, true},
+    {"DiskFull", [](const fs::path&) { faults().writesFull = true; }, [] { faults() = Faults{}; },
+     false},
+    {"DiskFullThenClose", [](const fs::path&) { faults().writesFull = true; },
+     [] { faults() = Faults{}; }, true},
+};
+
+void PrintTo(const Blocker& b, std::ostream* out) {
+    *out << b.name;
+}
+
+class BlockedWrite : public testing::TestWithParam<Blocker> {};
+
+// Each write returns within a frame's budget, reads see it at once, save() says it is not on
+// disk yet, one line says so; the writes land, in order, once the block is gone.
+TEST_P(BlockedWrite, IsKeptAndRetriedNeverDroppedNorWaitedOn) {
+    const Blocker& b = GetParam();
+    TempFolder temp;
+    const fs::path file = temp / "prefs.sqlite3";
+    auto store = PreferenceStore::open(file);
+    store->setInt("gone", 1);
+    store->setInt("Fider", 1);
+    ASSERT_TRUE(store->save());
+
+    LogCapture log;
+    b.block(file);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration longest{};
+    auto timed = [&longest](const std::function<void()>& write) {
+        auto start = Clock::now();
+        write();
+        longest = std::max(longest, Clock::now() - start);
+    };
+    timed([&] { store->setInt("Fider", 250); });
+    timed([&] { store->setString("name", "Crindle"); });
+    timed([&] { store->deleteKey("gone"); });
+    timed([&] { store->setInt("Fider", 251); });
+    // A frame at 60 Hz lasts about 17 ms; the store waits a few. The bound is loose on purpose.
+    EXPECT_LT(longest, std::chrono::milliseconds(100));
+    EXPECT_EQ(store->getInt("Fider"), 251);
+    EXPECT_EQ(store->getString("name"), "Crindle");
+    EXPECT_FALSE(store->hasKey("gone"));
+    EXPECT_FALSE(store->save());
+    EXPECT_EQ(errorCount(log), 1) << (log.records().empty() ? "" : log.records()[0].text);
+    EXPECT_EQ(log.count("Preference store " + file.string() + ": could not write \"Fider\" ("), 1);
+
+    b.unblock();
+    if (b.endWithClose)
+        store.reset();
+    else
+        EXPECT_TRUE(store->save());
+    // What another program finds in the file: every write, in the order made.
+    auto reopened = PreferenceStore::open(temp / "prefs.sqlite3");
+    EXPECT_EQ(reopened->getInt("Fider"), 251);
+    EXPECT_EQ(reopened->getString("name"), "Crindle");
+    EXPECT_FALSE(reopened->hasKey("gone"));
+    EXPECT_EQ(errorCount(log), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(PreferenceStore, BlockedWrite, testing::ValuesIn(kBlockers),
+                         [](const testing::TestParamInfo<Blocker>& b) {
+                             return std::string(b.param.name);
+                         });
