@@ -47,7 +47,8 @@ std::string escape(std::string_view text) {
 
 SandboxAnalytics::SandboxAnalytics(AnswerScheduler& scheduler, std::filesystem::path folder,
                                    Clock clock)
-    : scheduler_(scheduler), folder_(std::move(folder)), clock_(std::move(clock)) {
+    : scheduler_(scheduler), folder_(std::move(folder)), clock_(std::move(clock)),
+      file_(folder_ / kAnalyticsLogFileName) {
     if (!clock_) clock_ = [] { return std::chrono::system_clock::now(); };
     sampleClock();
 }
@@ -114,26 +115,16 @@ void SandboxAnalytics::record(std::string_view name, std::string_view parameterN
         std::chrono::system_clock::time_point(std::chrono::microseconds(sampledMicros_.load())),
         std::string(name), std::string(parameterName), std::string(parameterValue)};
     std::string line = formatLine(event);
-    std::string failure;
+    detail::EventLogFile::Notice notice;
     {
         std::lock_guard lock(mutex_);
         events_.push_back(event);
-        if (!file_.is_open() && !fileFailed_) {
-            std::error_code ec;
-            std::filesystem::create_directories(folder_, ec);
-            file_.open(logFile(), std::ios::out | std::ios::app);
-            if (!file_) {
-                fileFailed_ = true;
-                failure = "analytics: cannot write '" + logFile().string() +
-                          "'; events are kept in memory only (check the data folder)";
-            }
-        }
-        if (file_.is_open()) {
-            file_ << line << '\n';
-            file_.flush();
-        }
+        notice = file_.append(line);
     }
-    if (!failure.empty()) engine::Log::error(failure);
+    // Said outside the lock: a log listener may ask this service for its events.
+    if (!notice.text.empty())
+        engine::Log::write(notice.error ? engine::LogLevel::Error : engine::LogLevel::Info,
+                           notice.text);
     std::string trace = "analytics: event " + escape(event.name);
     if (!event.parameterName.empty())
         trace += " (" + escape(event.parameterName) + " = " + escape(event.parameterValue) + ")";

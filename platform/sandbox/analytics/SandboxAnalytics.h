@@ -4,7 +4,8 @@
 // Implements:
 // - checkAndFixDependencies (configured status and latency, answered on the worker),
 // - events with and without one text parameter, from any thread: kept in memory for tests,
-//   appended to the log file (flushed per line) and printed at trace level,
+//   appended to the log file (each line written whole or not at all: on a full disk lines wait
+//   in order and are written once there is room, said once each way) and printed at trace level,
 // - line format: time (ISO-8601 UTC, milliseconds), TAB, name [, TAB, parameter name, TAB,
 //   parameter value]; backslash, tab, line breaks and other control characters in the texts
 //   are escaped (\\, \t, \n, \r, \xHH) so an event is always exactly one line.
@@ -16,11 +17,11 @@
 #pragma once
 
 #include "platform/analytics/Analytics.h"
+#include "platform/sandbox/analytics/detail/EventLogFile.h"
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -80,8 +81,7 @@ private:
     DependencyStatus status_ = DependencyStatus::Available;
     double checkLatency_ = 0.2;
     std::vector<AnalyticsEvent> events_;
-    std::ofstream file_;
-    bool fileFailed_ = false;
+    detail::EventLogFile file_;
 };
 
 } // namespace platform

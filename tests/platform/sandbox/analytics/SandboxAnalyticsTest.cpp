@@ -4,8 +4,12 @@
 #include "platform/sandbox/Sandboxes.h"
 #include "tests/platform/TestSupport.h"
 
+#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -99,6 +103,70 @@ TEST(SandboxAnalytics, AnUnwritableFolderIsReportedOnceAndEventsStayInMemory) {
     analytics.logEvent("");
     EXPECT_TRUE(log.contains("an event without a name was dropped"));
     EXPECT_EQ(analytics.events().size(), 2u);
+}
+
+// The system's full device: every write fails for want of room, as on a full disk.
+TEST(SandboxAnalytics, AFullDeviceIsSaidOnceAndEventsStayInMemory) {
+    engine::LogCapture log;
+    test::ScratchFolder folder;
+    std::filesystem::create_symlink("/dev/full", folder.path() / kAnalyticsLogFileName);
+    AnswerScheduler scheduler;
+    SandboxAnalytics analytics(scheduler, folder.path(), {});
+    analytics.logEvent("A");
+    analytics.logEvent("B");
+    EXPECT_EQ(log.count("analytics: cannot write '" + analytics.logFile().string() +
+                        "' (No space left on device); events wait in memory"),
+              1);
+    EXPECT_EQ(analytics.events().size(), 2u);
+}
+
+// A real short write: the system lets the log grow only to the middle of the second line. That
+// line is cut off again, later events wait, and all of them land in order once there is room.
+TEST(SandboxAnalytics, ALineTheDiskCannotTakeWholeIsCutOffAndWrittenLater) {
+    test::ScratchFolder folder;
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        // The limit is on the whole process, so it lives in a copy of the test program.
+        std::signal(SIGXFSZ, SIG_IGN);
+        int wrong = 0;
+        auto check = [&wrong](bool ok, const char* what) {
+            if (!ok) {
+                std::fprintf(stderr, "child: wrong: %s\n", what);
+                ++wrong;
+            }
+        };
+        engine::LogCapture log;
+        AnswerScheduler scheduler;
+        SandboxAnalytics analytics(scheduler, folder.path(), {});
+        analytics.logEvent("First");
+        const auto firstLines = fileLines(analytics.logFile());
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlim_t roomy = limit.rlim_cur;
+        limit.rlim_cur = static_cast<rlim_t>(std::filesystem::file_size(analytics.logFile()) + 20);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        analytics.logEvent("Second_event_with_a_long_name");
+        analytics.logEvent("Third");
+        check(fileLines(analytics.logFile()) == firstLines, "the file holds whole lines only");
+        check(log.count("analytics: cannot write") == 1, "the trouble is said once");
+        limit.rlim_cur = roomy;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        analytics.logEvent("Fourth");
+        const auto lines = fileLines(analytics.logFile());
+        check(lines.size() == 4 && lines[1].ends_with("\tSecond_event_with_a_long_name") &&
+                  lines[2].ends_with("\tThird") && lines[3].ends_with("\tFourth"),
+              "every event is in the file, in order");
+        check(log.count("analytics: writing '" + analytics.logFile().string() +
+                        "' again; the 2 events that waited are in it") == 1,
+              "the recovery is said once");
+        check(log.count("analytics: cannot write") == 1, "nothing more is said");
+        std::fflush(nullptr);
+        _exit(wrong);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "see the child's lines above";
 }
 
 } // namespace
