@@ -1,8 +1,10 @@
 // The hub's start: consent flow, analytics start, first-launch day, the log switch, the start
 // call (test identifiers, quality control, the advertising client) and the time check.
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Preferences.h"
 #include "tests/services/ServicesFixture.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -153,6 +155,23 @@ INSTANTIATE_TEST_SUITE_P(
         DayCase{"LocalDateAheadOfUtc", "", "2026-12-23T23:30:00Z", 60, true, "2026-12-24"},
         DayCase{"GarbageStored", "not a date", "2026-12-23T08:00:00Z", 0, false, "not a date"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// A crash of the machine right after the first launch keeps the date. Until it is saved, a
+// write may live only in the store's log, which is not synced per write and is lost with the
+// machine; the database file is what is surely on disk, so a copy of it alone must hold the date.
+TEST_F(HubStart, FirstLaunchDateSurvivesACrashRightAfterTheFirstLaunch) {
+    const std::filesystem::path file = data.path() / "prefs.sqlite3";
+    rt->setPrefs(engine::PreferenceStore::open(file));
+    loadSplash();
+    runFrames(1);
+    ASSERT_EQ(engine::Preferences::getString("FirstLaunchDate"), "2026-12-23");
+
+    // The game is gone without closing its store: only the database file is left.
+    const std::filesystem::path afterCrash = data.path() / "after-crash.sqlite3";
+    std::filesystem::copy_file(file, afterCrash);
+    EXPECT_EQ(engine::PreferenceStore::open(afterCrash)->getString("FirstLaunchDate"),
+              "2026-12-23");
+}
 
 // ---- Log switch --------------------------------------------------------------------------
 
