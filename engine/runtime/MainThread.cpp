@@ -3,44 +3,26 @@
 
 #include "engine/runtime/Runtime.h"
 
-#include <atomic>
-#include <cstdio>
-#include <cstdlib>
+#include <string>
 
 namespace engine {
-
-namespace {
-
-void abortOnWrongThread(const char* operation) {
-    std::fprintf(stderr,
-                 "engine: %s was called from a thread other than the main thread (the one that "
-                 "created the Runtime); an outside service's handler must push a record into its "
-                 "owner's inbox and leave the work to the owner's frame step\n",
-                 operation);
-    std::abort();
-}
-
-std::atomic<WrongThreadHandler>& handlerSlot() {
-    static std::atomic<WrongThreadHandler> slot{&abortOnWrongThread};
-    return slot;
-}
-
-} // namespace
 
 bool onMainThread() {
     Runtime* rt = Runtime::currentOrNull();
     return !rt || rt->isMainThread();
 }
 
-WrongThreadHandler setWrongThreadHandler(WrongThreadHandler handler) {
-    return handlerSlot().exchange(handler ? handler : &abortOnWrongThread);
-}
-
 namespace detail {
 
 bool checkMainThreadSlow(const char* operation) {
     if (onMainThread()) return true;
-    handlerSlot().load()(operation);
+    // The text lives until the handler returns; one per thread, since any thread may get here.
+    thread_local std::string what;
+    what = std::string(operation) +
+           " was called from a thread other than the main thread (the one that created the "
+           "Runtime); an outside service's handler must push a record into its owner's inbox "
+           "and leave the work to the owner's frame step";
+    invariantBroken("onMainThread()", what.c_str(), __FILE__, __LINE__);
     return false;
 }
 

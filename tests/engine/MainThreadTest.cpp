@@ -6,13 +6,18 @@
 
 #include <atomic>
 #include <gtest/gtest.h>
+#include <string_view>
 #include <thread>
 
 namespace engine {
 namespace {
 
 std::atomic<int> reported{0};
-void record(const char*) {
+void record(const InvariantFailure& f) {
+    EXPECT_STREQ(f.check, "onMainThread()");
+    EXPECT_NE(std::string_view(f.what).find("there was called from a thread other than the main"),
+              std::string_view::npos)
+        << f.what;
     ++reported;
 }
 
@@ -41,14 +46,14 @@ TEST(MainThread, IsTheThreadThatCreatedTheRuntime) {
 TEST(MainThread, TheCheckReportsACallFromAnotherThread) {
     Runtime rt;
     reported = 0;
-    WrongThreadHandler previous = setWrongThreadHandler(&record);
+    InvariantHandler previous = setInvariantHandler(&record);
     bool here = checkMainThread("here");
     bool there = true;
     std::thread other([&] { there = checkMainThread("there"); });
     other.join();
-    setWrongThreadHandler(previous);
+    setInvariantHandler(previous);
     EXPECT_TRUE(here);
-    if (kThreadChecks) {
+    if (invariantsChecked()) {
         EXPECT_FALSE(there);
         EXPECT_EQ(reported.load(), 1);
     } else {

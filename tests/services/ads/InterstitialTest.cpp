@@ -183,12 +183,13 @@ TEST_F(Interstitial, ALoadAnsweredTwiceHoldsOneAdvertisement) {
     EXPECT_TRUE(inter().interstitial);
 }
 
-// Game code runs on the main thread; the debug check (debug and sanitizer builds) stops a call
+// Game code runs on the main thread; the runtime check (on except in release builds) stops a call
 // from elsewhere before it touches anything.
 std::atomic<int> wrongThreadCalls{0};
 
 TEST_F(Interstitial, ACallFromAnotherThreadIsCaughtAndDoesNothing) {
-    if (!engine::kThreadChecks) GTEST_SKIP() << "the thread check is compiled out in this build";
+    if (!engine::invariantsChecked())
+        GTEST_SKIP() << "runtime checks are compiled out in this build";
     startAds();
     lastAdShownAgo(60);
     CSInterestitials* manager = &inter();
@@ -197,14 +198,15 @@ TEST_F(Interstitial, ACallFromAnotherThreadIsCaughtAndDoesNothing) {
     bool shown = true;
     CSInterestitials* found = manager;
     wrongThreadCalls = 0;
-    auto previous = engine::setWrongThreadHandler([](const char*) { ++wrongThreadCalls; });
+    auto previous =
+        engine::setInvariantHandler([](const engine::InvariantFailure&) { ++wrongThreadCalls; });
     std::thread other([&] {
         found = CSInterestitials::Instance();
         shown = manager->ShowInterestitial(action(probe));
         manager->loadInterestitials();
     });
     other.join();
-    engine::setWrongThreadHandler(previous);
+    engine::setInvariantHandler(previous);
     EXPECT_EQ(found, nullptr);
     EXPECT_FALSE(shown);
     EXPECT_GE(wrongThreadCalls.load(), 3);
