@@ -7,7 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletWorld.h"
 #include "engine/physics/detail/RayCast.h"
-#include "engine/runtime/RunStatic.h"
+#include "engine/runtime/PerRuntime.h"
 #include "engine/runtime/Runtime.h"
 
 #include <algorithm>
@@ -67,17 +67,11 @@ using Role = detail::Participant::Role;
 
 namespace {
 
-struct WorldSlot {
-    Runtime* runtime;
-    std::unique_ptr<PhysicsWorld> world;
-};
 // Worlds by runtime; only the main thread touches them.
-std::vector<WorldSlot>& worlds() {
-    static std::vector<WorldSlot> list;
-    return list;
+PerRuntime<PhysicsWorld>& worlds() {
+    static PerRuntime<PhysicsWorld> all;
+    return all;
 }
-// The runtime being torn down, if any; every new runtime starts with none.
-RunStatic<const Runtime*> g_closing{nullptr};
 
 Participant* participantOf(const btCollisionObject* co) {
     return co ? static_cast<Participant*>(co->getUserPointer()) : nullptr;
@@ -158,31 +152,12 @@ struct RayLayers final : detail::RayFilter {
 // The world of a runtime.
 
 PhysicsWorld* PhysicsWorld::of(Runtime& runtime) {
-    if (PhysicsWorld* w = find(runtime)) return w;
-    // Objects going with their runtime may still switch colliders on (in onDisable, say); a
-    // world made then would outlive the runtime, so none is.
-    if (g_closing.get() == &runtime) return nullptr;
-    auto world = std::unique_ptr<PhysicsWorld>(new PhysicsWorld(runtime));
-    PhysicsWorld* made = world.get();
-    Runtime* rt = &runtime;
-    worlds().push_back({rt, std::move(world)});
     // Dropped before the runtime's objects go: their colliders then find no world to leave.
-    runtime.addShutdownHook([rt] {
-        g_closing = rt;
-        auto& list = worlds();
-        auto it = std::find_if(list.begin(), list.end(),
-                               [rt](const WorldSlot& s) { return s.runtime == rt; });
-        if (it == list.end()) return;
-        std::unique_ptr<PhysicsWorld> gone = std::move(it->world);
-        list.erase(it);
-    });
-    return made;
+    return worlds().of(runtime);
 }
 
 PhysicsWorld* PhysicsWorld::find(Runtime& runtime) {
-    for (auto& s : worlds())
-        if (s.runtime == &runtime) return s.world.get();
-    return nullptr;
+    return worlds().find(runtime);
 }
 
 PhysicsWorld::PhysicsWorld(Runtime& runtime)

@@ -18,6 +18,7 @@ class Collider;
 class GameObject;
 class Rigidbody;
 class Runtime;
+template <class T> class PerRuntime;
 struct RaycastHit;
 
 namespace detail {
@@ -64,6 +65,7 @@ public:
     bool bodySleeping(const Rigidbody& b) const;
 
 private:
+    friend class PerRuntime<PhysicsWorld>;
     explicit PhysicsWorld(Runtime& runtime);
 
     /// One physics step: apply what changed, simulate if anything can move, report contacts.

@@ -29,6 +29,7 @@ Runtime::Runtime(Options options) : options_(std::move(options)) {
 }
 
 Runtime::~Runtime() {
+    closing_ = true;
     for (auto& hook : shutdownHooks_)
         hook();
     scenes_->unloadAll();

@@ -137,6 +137,8 @@ public:
 
     /// Runs when the runtime is torn down, before objects go (the platform layer stops here).
     int addShutdownHook(std::function<void()> hook);
+    /// True from the start of the teardown on: what is made now would outlive the runtime.
+    bool isClosing() const { return closing_; }
 
 private:
     friend class GameObject;
@@ -192,6 +194,7 @@ private:
     std::map<int, std::function<void()>> lowMemoryListeners_;
     std::multimap<FramePhase, std::pair<int, std::function<void()>>> frameHooks_;
     std::vector<std::function<void()>> shutdownHooks_;
+    bool closing_ = false;
     /// The setActive calls in progress, outermost first (for the nesting limit and messages).
     std::vector<std::pair<GameObject*, bool>> switchRequests_;
     int nextToken_ = 1;

@@ -2,7 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
-#include "engine/runtime/RunStatic.h"
+#include "engine/runtime/PerRuntime.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -17,13 +17,11 @@ namespace platform::tween::detail {
 namespace {
 
 // One system per live runtime (tests nest runtimes now and then); main thread only.
-std::vector<std::unique_ptr<TweenSystem>>& systems() {
-    static std::vector<std::unique_ptr<TweenSystem>> all;
+engine::PerRuntime<TweenSystem>& systems() {
+    static engine::PerRuntime<TweenSystem> all;
     return all;
 }
 std::uint64_t g_nextSerial = 1;
-// The runtime being torn down, if any; every new runtime starts with none.
-engine::RunStatic<const engine::Runtime*> g_closing{nullptr};
 
 engine::Vector3 lerp3(engine::Vector3 a, engine::Vector3 b, float s) {
     return a + (b - a) * s;
@@ -48,33 +46,16 @@ std::string formatSeconds(float s) {
 } // namespace
 
 TweenSystem* TweenSystem::existing(engine::Runtime& runtime) {
-    for (auto& s : systems())
-        if (&s->runtime_ == &runtime) return s.get();
-    return nullptr;
+    return systems().find(runtime);
 }
 
 TweenSystem* TweenSystem::of(engine::Runtime& runtime) {
-    if (TweenSystem* s = existing(runtime)) return s;
-    // Objects going with their runtime may still ask for tweens (in onDisable, say); a system
-    // made then would outlive the runtime, so none is.
-    if (g_closing.get() == &runtime) return nullptr;
-    systems().push_back(std::make_unique<TweenSystem>(runtime));
-    TweenSystem& made = *systems().back();
     // Tweens die with the runtime, before its objects go: nothing completes at shutdown.
-    runtime.addShutdownHook([serial = made.serial_, &runtime] {
-        g_closing = &runtime;
-        auto& all = systems();
-        all.erase(std::remove_if(all.begin(), all.end(),
-                                 [serial](auto& s) { return s->serial_ == serial; }),
-                  all.end());
-    });
-    return &made;
+    return systems().of(runtime);
 }
 
 TweenSystem* TweenSystem::find(std::uint64_t serial) {
-    for (auto& s : systems())
-        if (s->serial_ == serial) return s.get();
-    return nullptr;
+    return systems().findIf([serial](const TweenSystem& s) { return s.serial_ == serial; });
 }
 
 TweenSystem* TweenSystem::ofCurrent() {
