@@ -4,7 +4,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/registry/Registry.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -12,11 +14,16 @@
 namespace engine {
 
 void registerEngineTypes(Registry& registry) {
+    // Enumerations first: the fields below read their values by member name.
+    Canvas::reflectEnums(registry);
+    CanvasScaler::reflectEnums(registry);
     CRINDLE_COMPONENT(registry, Image);
     CRINDLE_COMPONENT(registry, Text);
     CRINDLE_COMPONENT(registry, Button);
     CRINDLE_COMPONENT(registry, RectTransform);
     CRINDLE_COMPONENT(registry, CanvasGroup);
+    CRINDLE_COMPONENT(registry, Canvas);
+    CRINDLE_COMPONENT(registry, CanvasScaler);
     CRINDLE_COMPONENT(registry, Animation);
     CRINDLE_COMPONENT(registry, AudioSource);
 }

@@ -3,6 +3,9 @@
 #include "engine/log/Log.h"
 #include "engine/runtime/Runtime.h"
 
+#include <string>
+#include <utility>
+
 namespace engine {
 
 namespace {
@@ -27,7 +30,26 @@ ScreenOrientation Application::orientation() {
     return state().orientation;
 }
 void Application::setOrientation(ScreenOrientation orientation) {
-    state().orientation = orientation;
+    ApplicationState& s = state();
+    s.orientation = orientation;
+    bool wide = s.screenWidth > s.screenHeight, tall = s.screenHeight > s.screenWidth;
+    if ((isPortrait(orientation) && wide) || (isLandscape(orientation) && tall))
+        std::swap(s.screenWidth, s.screenHeight);
+}
+int Application::screenWidth() {
+    return state().screenWidth;
+}
+int Application::screenHeight() {
+    return state().screenHeight;
+}
+void Application::setScreenSize(int width, int height) {
+    if (width < 1 || height < 1) {
+        Log::error("Refused the screen size " + std::to_string(width) + "x" +
+                   std::to_string(height) + ": both sides must be at least 1 pixel");
+        return;
+    }
+    state().screenWidth = width;
+    state().screenHeight = height;
 }
 NetworkReachability Application::internetReachability() {
     return state().reachability;

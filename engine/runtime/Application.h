@@ -1,6 +1,7 @@
-// What the game asks of the device: frame rate, screen sleep, orientation, network
-// reachability, and opening a web address. Headless runs record the requests; the front-end
-// carries them out.
+// What the game asks of the device and what it reads back: frame rate, screen sleep, the screen's
+// size and orientation, network reachability, and opening a web address. Headless runs record
+// the requests and take the device's answers from tests and scenario files; the front-end
+// carries the requests out and reports the window's size.
 #pragma once
 
 #include <string>
@@ -10,7 +11,19 @@
 namespace engine {
 
 enum class SleepTimeout { SystemSetting, NeverSleep };
-enum class ScreenOrientation { AutoRotation, Portrait, LandscapeLeft, LandscapeRight };
+enum class ScreenOrientation {
+    AutoRotation,
+    Portrait,
+    PortraitUpsideDown,
+    LandscapeLeft,
+    LandscapeRight
+};
+inline bool isPortrait(ScreenOrientation o) {
+    return o == ScreenOrientation::Portrait || o == ScreenOrientation::PortraitUpsideDown;
+}
+inline bool isLandscape(ScreenOrientation o) {
+    return o == ScreenOrientation::LandscapeLeft || o == ScreenOrientation::LandscapeRight;
+}
 enum class NetworkReachability {
     NotReachable,
     ReachableViaCarrierDataNetwork,
@@ -21,6 +34,7 @@ struct ApplicationState {
     int targetFrameRate = -1; // -1: the platform's default
     SleepTimeout sleepTimeout = SleepTimeout::SystemSetting;
     ScreenOrientation orientation = ScreenOrientation::AutoRotation;
+    int screenWidth = 1280, screenHeight = 720; // pixels; a landscape phone-sized default
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     std::vector<std::string> openedUrls; // what openURL accepted, in order
 };
@@ -32,7 +46,13 @@ public:
     static SleepTimeout sleepTimeout();
     static void setSleepTimeout(SleepTimeout timeout);
     static ScreenOrientation orientation();
+    /// Turning to a portrait orientation makes the screen taller than wide, and to a landscape
+    /// one wider than tall, as a device does when it rotates; auto-rotation keeps the size.
     static void setOrientation(ScreenOrientation orientation);
+    static int screenWidth();
+    static int screenHeight();
+    /// The window or device reports its size; sizes below 1 pixel are refused with an error.
+    static void setScreenSize(int width, int height);
     static NetworkReachability internetReachability();
     /// Tests and scenario files switch the network off and on.
     static void setInternetReachability(NetworkReachability reachability);
