@@ -15,6 +15,8 @@ namespace engine {
 
 void registerEngineTypes(Registry& registry) {
     // Enumerations first: the fields below read their values by member name.
+    Image::reflectEnums(registry);
+    Text::reflectEnums(registry);
     Canvas::reflectEnums(registry);
     CanvasScaler::reflectEnums(registry);
     CRINDLE_COMPONENT(registry, Image);

@@ -1,4 +1,6 @@
-// An interface text element: the content shown; fonts and layout are the front-end's.
+// An interface text element: the content shown, its size in interface units and where it sits
+// in its rectangle; fonts and line breaking are the front-end's. Like an image it can receive
+// touches, so a label on a button passes its taps to the button above it.
 #pragma once
 
 #include "engine/object/Component.h"
@@ -8,16 +10,39 @@
 namespace engine {
 
 template <class T> class ComponentBuilder;
+class Registry;
+
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 class Text : public Component {
 public:
     const std::string& text() const { return text_; }
     void setText(std::string text) { text_ = std::move(text); }
+    int fontSize() const { return fontSize_; }
+    void setFontSize(int size) { fontSize_ = size; }
+    TextAnchor alignment() const { return alignment_; }
+    void setAlignment(TextAnchor alignment) { alignment_ = alignment; }
+    bool raycastTarget() const { return raycastTarget_; }
+    void setRaycastTarget(bool receives) { raycastTarget_ = receives; }
 
     static void reflect(ComponentBuilder<Text>& t);
+    static void reflectEnums(Registry& r);
 
 private:
     std::string text_;
+    int fontSize_ = 14;
+    TextAnchor alignment_ = TextAnchor::UpperLeft;
+    bool raycastTarget_ = true;
 };
 
 } // namespace engine
