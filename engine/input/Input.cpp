@@ -194,11 +194,15 @@ void Input::movePointer(Vector2 position) {
 }
 
 void Input::beginDrag(GameObject& target, Vector2 position) {
+    beginDrag(&target, position);
+}
+
+void Input::beginDrag(GameObject* target, Vector2 position) {
     if (!attach("beginDrag")) return;
     State& s = g_state;
     if (s.feeding) endDrag(s.last);
     s.feeding = true;
-    s.receiver = dragReceiver(target);
+    s.receiver = target ? dragReceiver(*target) : nullptr;
     s.press = s.last = position;
     queuePointer(Event::DragBegin, position);
 }

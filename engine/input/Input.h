@@ -37,6 +37,9 @@ public:
     /// Starts a drag on `target`; its receiver is chosen now (see dragReceiver). A drag already
     /// in progress ends first, at its last position.
     static void beginDrag(GameObject& target, Vector2 position);
+    /// The same for a drag that may start on nothing (null): the pointer is held and moves,
+    /// and no component receives the drag.
+    static void beginDrag(GameObject* target, Vector2 position);
     static void drag(Vector2 position);
     static void endDrag(Vector2 position);
 

@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -26,6 +27,7 @@ void registerEngineTypes(Registry& registry) {
     CRINDLE_COMPONENT(registry, CanvasGroup);
     CRINDLE_COMPONENT(registry, Canvas);
     CRINDLE_COMPONENT(registry, CanvasScaler);
+    CRINDLE_COMPONENT(registry, Slider);
     CRINDLE_COMPONENT(registry, Animation);
     CRINDLE_COMPONENT(registry, AudioSource);
 }
