@@ -3,6 +3,7 @@
 #include "engine/animation/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/registry/Registry.h"
+#include "engine/ui/BoxCollider2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -28,6 +29,7 @@ void registerEngineTypes(Registry& registry) {
     CRINDLE_COMPONENT(registry, Canvas);
     CRINDLE_COMPONENT(registry, CanvasScaler);
     CRINDLE_COMPONENT(registry, Slider);
+    CRINDLE_COMPONENT(registry, BoxCollider2D);
     CRINDLE_COMPONENT(registry, Animation);
     CRINDLE_COMPONENT(registry, AudioSource);
 }
