@@ -78,6 +78,13 @@ public:
         return a;
     }
     void clear() { tables_.clear(); }
+    /// Calls `visit(kind, name, asset)` for every asset, by kind then name. The asset is passed
+    /// by reference so that visiting does not count as a use (UnusedAssets.h).
+    template <class F> void forEach(F visit) const {
+        for (const auto& [kind, table] : tables_)
+            for (const auto& [name, asset] : table)
+                visit(std::string_view(kind), std::string_view(name), asset);
+    }
 
     static AssetDatabase& global();
 
