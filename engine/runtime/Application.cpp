@@ -73,6 +73,10 @@ bool Application::isOpenableUrl(std::string_view url) {
 }
 
 bool Application::openURL(std::string_view url) {
+    if (url.empty()) {
+        Log::trace("openURL: the address is empty; nothing opened");
+        return false;
+    }
     if (!isOpenableUrl(url)) {
         Log::error("Refused to open the address '" + std::string(url.substr(0, 200)) +
                    "': only http and https addresses without spaces or quotes are opened");

@@ -56,9 +56,10 @@ public:
     static NetworkReachability internetReachability();
     /// Tests and scenario files switch the network off and on.
     static void setInternetReachability(NetworkReachability reachability);
-    /// Opens an http or https address in the player's browser. Anything else (another scheme,
-    /// spaces or control characters) is refused with an error line; nothing goes through a
-    /// shell. Returns whether the address was accepted.
+    /// Opens an http or https address in the player's browser. An empty address opens nothing
+    /// (a trace line only: a link the scene has not set yet); anything else that is not such an
+    /// address (another scheme, spaces, quotes or control characters) is refused with an error
+    /// line. Nothing goes through a shell. Returns whether the address was accepted.
     static bool openURL(std::string_view url);
     /// Whether `url` is an address openURL accepts.
     static bool isOpenableUrl(std::string_view url);
