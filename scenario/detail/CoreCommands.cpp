@@ -8,6 +8,7 @@ void registerCoreCommands() {
     registerActingCommands();
     registerInputCommands();
     registerExpectCommands();
+    registerScreenCommands();
 }
 
 } // namespace scenario::detail

@@ -13,5 +13,8 @@ void registerActingCommands();
 void registerInputCommands();
 /// expect ..., mark.
 void registerExpectCommands();
+/// screen, orientation, reachability, click/press/release/drag at, expect rect/screen/
+/// reachability/touched.
+void registerScreenCommands();
 
 } // namespace scenario::detail
