@@ -27,7 +27,12 @@ void Application::setSleepTimeout(SleepTimeout timeout) {
     state().sleepTimeout = timeout;
 }
 ScreenOrientation Application::orientation() {
-    return state().orientation;
+    const ApplicationState& s = state();
+    // A device left to turn by itself reports the way it is held.
+    if (s.orientation == ScreenOrientation::AutoRotation)
+        return s.screenHeight > s.screenWidth ? ScreenOrientation::Portrait
+                                              : ScreenOrientation::LandscapeLeft;
+    return s.orientation;
 }
 void Application::setOrientation(ScreenOrientation orientation) {
     ApplicationState& s = state();

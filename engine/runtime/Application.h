@@ -45,6 +45,8 @@ public:
     static void setTargetFrameRate(int fps);
     static SleepTimeout sleepTimeout();
     static void setSleepTimeout(SleepTimeout timeout);
+    /// The way the screen is turned; under auto-rotation, the way the screen is held now
+    /// (portrait when taller than wide), never AutoRotation itself.
     static ScreenOrientation orientation();
     /// Turning to a portrait orientation makes the screen taller than wide, and to a landscape
     /// one wider than tall, as a device does when it rotates; auto-rotation keeps the size.

@@ -50,6 +50,10 @@ TEST(Application, TurningTheDeviceSwapsTheScreensSidesWhenTheyDoNotFit) {
     Runtime rt;
     EXPECT_EQ(Application::screenWidth(), 1280);
     EXPECT_EQ(Application::screenHeight(), 720);
+    EXPECT_EQ(Application::orientation(), ScreenOrientation::LandscapeLeft); // as it is held
+    Application::setScreenSize(1080, 1920);
+    EXPECT_EQ(Application::orientation(), ScreenOrientation::Portrait);
+    Application::setScreenSize(1280, 720);
     Application::setOrientation(ScreenOrientation::Portrait);
     EXPECT_EQ(Application::screenWidth(), 720);
     EXPECT_EQ(Application::screenHeight(), 1280);
@@ -57,6 +61,7 @@ TEST(Application, TurningTheDeviceSwapsTheScreensSidesWhenTheyDoNotFit) {
     EXPECT_EQ(Application::screenWidth(), 720);
     Application::setOrientation(ScreenOrientation::AutoRotation);
     EXPECT_EQ(Application::screenWidth(), 720);
+    EXPECT_EQ(Application::orientation(), ScreenOrientation::Portrait);
     Application::setOrientation(ScreenOrientation::LandscapeRight);
     EXPECT_EQ(Application::screenWidth(), 1280);
     EXPECT_TRUE(isLandscape(Application::orientation()));
