@@ -3,24 +3,21 @@
 
 #include "engine/log/Log.h"
 #include "platform/sandbox/AnswerScheduler.h"
+#include "platform/sandbox/remoteconfig/detail/RemoteDocument.h"
 #include "platform/sandbox/remoteconfig/detail/StoredValue.h"
 
 #include <algorithm>
 #include <fstream>
-#include <limits>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
 
 namespace platform {
 
 using detail::StoredValue;
-using ValueMap = std::map<std::string, StoredValue, std::less<>>;
+using detail::ValueMap;
 
 namespace {
-
-constexpr std::uintmax_t kMaxDocumentBytes = 1u << 20;
 
 const char* defaultFaultReason(FetchFault fault) {
     switch (fault) {
@@ -36,64 +33,10 @@ const char* defaultFaultReason(FetchFault fault) {
     return "";
 }
 
-StoredValue storedFromJson(const nlohmann::json& j) {
-    StoredValue out;
-    if (j.is_boolean()) {
-        out.kind = StoredValue::Kind::Bool;
-        out.boolean = j.get<bool>();
-    } else if (j.is_number_unsigned() &&
-               j.get<std::uint64_t>() >
-                   static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-        out.kind = StoredValue::Kind::BigInteger;
-        out.number = static_cast<double>(j.get<std::uint64_t>());
-    } else if (j.is_number_integer()) {
-        out.kind = StoredValue::Kind::Integer;
-        out.integer = j.get<std::int64_t>();
-    } else if (j.is_number_float()) {
-        out.kind = StoredValue::Kind::Float;
-        out.number = j.get<double>();
-    } else if (j.is_string()) {
-        out.kind = StoredValue::Kind::String;
-        out.text = j.get<std::string>();
-    } else if (j.is_array()) {
-        out.kind = StoredValue::Kind::Array;
-    } else if (j.is_object()) {
-        out.kind = StoredValue::Kind::Object;
-    }
-    return out;
-}
-
-/// Checks a document's text; on failure answers nothing and says why in `reason`.
-std::optional<ValueMap> parseDocument(const std::string& text, const std::string& name,
-                                      std::string& reason) {
-    if (text.size() > kMaxDocumentBytes) {
-        reason = name + " is larger than 1 MiB; a settings document is small";
-        return std::nullopt;
-    }
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        reason = name + " is not JSON: " + e.what();
-        return std::nullopt;
-    }
-    if (!document.is_object()) {
-        std::string kind = document.type_name();
-        reason = name + " must hold a JSON object of key -> value, not " +
-                 (kind == "array"  ? "an array"
-                  : kind == "null" ? "null"
-                                   : "a " + kind);
-        return std::nullopt;
-    }
-    ValueMap values;
-    for (auto& [key, value] : document.items())
-        values[key] = storedFromJson(value);
-    return values;
-}
-
 /// Reads and checks the document the settings name.
 std::optional<ValueMap> readDocument(const RemoteConfigSettings& s, std::string& reason) {
-    if (s.documentText) return parseDocument(*s.documentText, "the inline remote document", reason);
+    if (s.documentText)
+        return detail::parseRemoteDocument(*s.documentText, "the inline remote document", reason);
     const auto& path = s.documentPath;
     std::error_code ec;
     auto size = std::filesystem::file_size(path, ec);
@@ -102,7 +45,7 @@ std::optional<ValueMap> readDocument(const RemoteConfigSettings& s, std::string&
         return std::nullopt;
     }
     std::string name = "'" + path.string() + "'";
-    if (size > kMaxDocumentBytes) {
+    if (size > detail::kMaxRemoteDocumentBytes) {
         reason = name + " is larger than 1 MiB; a settings document is small";
         return std::nullopt;
     }
@@ -113,7 +56,7 @@ std::optional<ValueMap> readDocument(const RemoteConfigSettings& s, std::string&
         reason = "cannot read " + name;
         return std::nullopt;
     }
-    return parseDocument(text.str(), name, reason);
+    return detail::parseRemoteDocument(text.str(), name, reason);
 }
 
 } // namespace

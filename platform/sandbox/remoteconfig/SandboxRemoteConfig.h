@@ -8,8 +8,9 @@
 // - typed reads with their source: activated remote value, else default, else the static
 //   default; a value of the wrong type reads as the static default and is logged as a warning
 //   (the table of answers per JSON kind is in detail/StoredValue.h),
-// - a document that cannot be read, is not JSON, is not an object or is larger than 1 MiB
-//   fails the fetch with a reason (logged as an error); the defaults stay in force,
+// - a document that cannot be read, is not JSON, holds a number beyond a double (1e400), is
+//   not an object or is larger than 1 MiB fails the fetch with a one-line reason (logged as
+//   an error); the defaults stay in force (the reading is detail/RemoteDocument.h),
 // - fetch faults (network error, throttled, cancelled), a failing activation, latencies.
 // Leaves out:
 // - conditions, per-user targeting, real-time updates and persisting fetched values.

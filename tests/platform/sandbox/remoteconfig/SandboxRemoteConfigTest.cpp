@@ -79,7 +79,7 @@ TEST_F(RemoteConfigTest, ValuesComeFromRemoteThenDefaultsThenStatic) {
 
 struct BadDocument {
     const char* name;
-    const char* text; // nullptr: no file at all
+    std::optional<std::string> text; // none: no file at all
     const char* reason;
 };
 
@@ -93,15 +93,21 @@ TEST_P(BadDocuments, FailTheFetchWithAReasonAndKeepTheDefaults) {
     engine::LogCapture log;
     const BadDocument& c = GetParam();
     if (c.text)
-        writeDocument(c.text);
+        writeDocument(*c.text);
     else
         config.setDocumentPath(folder.path() / "absent.json");
     setDefaults({{"SDKEnableOpenAds", true}});
 
-    FetchResult result = fetch();
+    FetchResult result = fetch(); // the fetch answers: a bad document never stalls start-up
     EXPECT_EQ(result.status, FetchStatus::Failure);
     EXPECT_NE(result.reason.find(c.reason), std::string::npos) << result.reason;
     EXPECT_NE(result.reason.find(c.text ? "remote.json" : "absent.json"), std::string::npos);
+    EXPECT_EQ(result.reason.find('\n'), std::string::npos) << result.reason;
+    // One error line says it all.
+    int errors = 0;
+    for (auto& r : log.records())
+        errors += r.level == engine::LogLevel::Error;
+    EXPECT_EQ(errors, 1);
     EXPECT_TRUE(log.contains("remote config: fetch failed: "));
     EXPECT_TRUE(log.contains("the defaults stay in force"));
     activate();
@@ -110,15 +116,23 @@ TEST_P(BadDocuments, FailTheFetchWithAReasonAndKeepTheDefaults) {
     EXPECT_EQ(value.source, ValueSource::Default);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadDocuments,
-                         ::testing::Values(BadDocument{"NotJson", "{\"a\": tru", "is not JSON"},
-                                           BadDocument{"Array", "[1, 2]",
-                                                       "must hold a JSON object of key -> value, "
-                                                       "not an array"},
-                                           BadDocument{"String", "\"text\"", "not a string"},
-                                           BadDocument{"Empty", "", "is not JSON"},
-                                           BadDocument{"Missing", nullptr, "cannot read"}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadDocuments,
+    ::testing::Values(
+        BadDocument{"NotJson", "{\"a\": tru", "is not JSON: parse error at line 1"},
+        BadDocument{"Array", "[1, 2]", "must hold a JSON object of key -> value, not an array"},
+        BadDocument{"String", "\"text\"", "not a string"}, BadDocument{"Empty", "", "is not JSON"},
+        BadDocument{"TrailingText", "{} {}", "is not JSON"},
+        BadDocument{"InvalidUtf8", "{\"a\": \"\xff\"}", "is not JSON"},
+        // Numbers beyond a double are not JSON a reader can use, wherever they sit.
+        BadDocument{"Overflow", "{\"SDK_adTimerInter\": 1e400}",
+                    "holds a number beyond a double: number overflow parsing '1e400'"},
+        BadDocument{"NegativeOverflow", "{\"a\": -1e400}", "parsing '-1e400'"},
+        BadDocument{"OverflowInAList", "{\"a\": [1, {\"b\": 2e308}]}", "parsing '2e308'"},
+        BadDocument{"LongInteger", "{\"a\": 1" + std::string(400, '0') + "}",
+                    "holds a number beyond a double"},
+        BadDocument{"Missing", std::nullopt, "cannot read"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(RemoteConfigTest, WrongTypesReadAsTheStaticDefaultAndAreLogged) {
     writeDocument(R"({"flag": "yes", "count": 7.0, "big": 18446744073709551615,
