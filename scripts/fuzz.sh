@@ -2,6 +2,7 @@
 # Builds the libFuzzer targets with clang in build-fuzz/ and runs each `fuzz_*` one for a short
 # while on a scratch copy of its corpus tests/fuzz/corpus/<name without fuzz_>/.
 # FUZZ_SECONDS sets the time per target (default 10). Skips when clang or fuzz targets are absent.
+# The fuzzers' progress lines go to build-fuzz/logs/<target>.log; a failure prints the log's end.
 set -euo pipefail
 # shellcheck source=scripts/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -17,9 +18,7 @@ fi
 # CC/CXX only count on a fresh folder; a configured one keeps the compiler it was set up with.
 CC=clang CXX=clang++ configureDir "$dir" -DCRINDLE_FUZZ=ON -DCRINDLE_TESTS=OFF -DCRINDLE_BENCH=OFF
 # Build only the fuzz executables (and what they link), not the whole game a fourth time.
-# Their paths inside the build folder come from the linker rules Ninja knows about.
-mapfile -t exes < <(ninja -C "$dir" -t targets all |
-    sed -n 's/^\(\([^:]*\/\)\{0,1\}fuzz_[^:/]*\): C\(XX\)\{0,1\}_EXECUTABLE_LINKER.*/\1/p' | sort -u)
+mapfile -t exes < <(executablesNamed "$dir" fuzz_)
 if [ ${#exes[@]} -eq 0 ]; then
     echo "fuzz: no fuzz_* targets in $dir yet, skipping"
     exit 0
@@ -31,7 +30,8 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 artifacts="$dir/artifacts"
-mkdir -p "$artifacts"
+logs="$dir/logs"
+mkdir -p "$artifacts" "$logs"
 
 for exe in "${exes[@]}"; do
     t=$(basename "$exe")
@@ -44,8 +44,16 @@ for exe in "${exes[@]}"; do
     else
         echo "fuzz: no corpus folder tests/fuzz/corpus/$name, starting empty"
     fi
-    say "fuzz $t for ${seconds}s"
-    "$dir/$exe" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-        -artifact_prefix="$artifacts/$t-" "$corpus"
+    log="$logs/$t.log"
+    say "fuzz $t for ${seconds}s (progress in $log)"
+    if ! "$dir/$exe" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+        -artifact_prefix="$artifacts/$t-" "$corpus" >"$log" 2>&1; then
+        echo "fuzz: $t failed; the end of $log:"
+        tail -n 60 "$log"
+        echo "fuzz: the failing input is kept under $artifacts/ (rerun: $dir/$exe <input>)"
+        exit 1
+    fi
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+    echo "fuzz: $t ran ${runs:-?} inputs clean"
 done
 echo "fuzz: ${#exes[@]} targets ran clean"

@@ -26,6 +26,15 @@ benchOption() {
     if [ -f "$CRINDLE_ROOT/bench/CMakeLists.txt" ]; then echo -DCRINDLE_BENCH=ON; else echo -DCRINDLE_BENCH=OFF; fi
 }
 
+# The executables of a configured Ninja folder whose file names start with PREFIX, as paths
+# inside the folder (e.g. bench/bench_runtime), from the linker rules Ninja knows about.
+executablesNamed() {
+    local dir=$1 prefix=$2
+    ninja -C "$dir" -t targets all |
+        sed -n "s/^\\(\\([^:]*\\/\\)\\{0,1\\}${prefix}[^:/]*\\): C\\(XX\\)\\{0,1\\}_EXECUTABLE_LINKER.*/\\1/p" |
+        sort -u
+}
+
 # configureDir DIR [CMAKE_ARG...]: configure DIR with Ninja; extra arguments are cache settings.
 # The caller's arguments come last, so they win over the bench default.
 # A folder configured earlier with another generator is reset, since CMake refuses to switch.
@@ -51,12 +60,20 @@ buildDir() {
 }
 
 # Stage timing, printed at the end so a slow stage is easy to spot on a small CI machine.
+# A stage still open when the script ends is the one that failed; printTimes says so.
 CRINDLE_TIMES=()
+CRINDLE_STAGE=
 stageStart() { CRINDLE_STAGE=$1; CRINDLE_STAGE_T0=$SECONDS; say "$1"; }
-stageEnd() { CRINDLE_TIMES+=("$(printf '%-34s %4ds' "$CRINDLE_STAGE" $((SECONDS - CRINDLE_STAGE_T0)))"); }
+stageEnd() {
+    CRINDLE_TIMES+=("$(printf '%-34s %4ds' "$CRINDLE_STAGE" $((SECONDS - CRINDLE_STAGE_T0)))")
+    CRINDLE_STAGE=
+}
 printTimes() {
     say "times"
     local line
     for line in "${CRINDLE_TIMES[@]}"; do echo "  $line"; done
+    if [ -n "$CRINDLE_STAGE" ]; then
+        printf '  %-34s %4ds  FAILED\n' "$CRINDLE_STAGE" $((SECONDS - CRINDLE_STAGE_T0))
+    fi
     printf '  %-34s %4ds\n' total "$SECONDS"
 }

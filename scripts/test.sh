@@ -2,6 +2,7 @@
 # Builds and tests every configuration, stopping at the first failure:
 #   main (build/), asan (build-asan/), tsan (build-tsan/), fuzz (build-fuzz/).
 # Usage: scripts/test.sh [STAGE...] (default: all four, in that order). Deps are make's job.
+# The time of each stage is printed at the end, also when a stage fails.
 set -euo pipefail
 # shellcheck source=scripts/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -63,11 +64,17 @@ stages=("$@")
 [ ${#stages[@]} -gt 0 ] || stages=(main asan tsan fuzz)
 for s in "${stages[@]}"; do
     case $s in
+    main | asan | tsan | fuzz) ;;
+    *) die "unknown stage '$s' (stages: main asan tsan fuzz)" ;;
+    esac
+done
+# The times also when a stage fails: that one is marked, and the exit code kept.
+trap 'status=$?; printTimes; exit $status' EXIT
+for s in "${stages[@]}"; do
+    case $s in
     main) stageMain ;;
     asan) stageAsan ;;
     tsan) stageTsan ;;
     fuzz) stageFuzz ;;
-    *) die "unknown stage '$s' (stages: main asan tsan fuzz)" ;;
     esac
 done
-printTimes
