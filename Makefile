@@ -1,18 +1,19 @@
 # Entry points for building, testing and playing Crindle; the work is done by scripts/.
 # Every target but format and clean installs missing Debian packages first.
 
-.PHONY: all deps build play test test-main test-asan test-tsan fuzz bench format clean help
+.PHONY: all deps build play test test-format test-main test-asan test-tsan fuzz bench format clean help
 
 all: build
 
 help:
 	@echo "make play     install deps, build, run the game (window if a display is available, else headless)"
-	@echo "make test     install deps, build and test build/, build-asan/, build-tsan/, then run the fuzz targets"
+	@echo "make test     install deps, check the formatting, build and test build/, build-asan/,"
+	@echo "              build-tsan/, then run the fuzz targets"
 	@echo "make build    configure and build build/"
 	@echo "make bench    build and run the benchmarks in build/bench"
 	@echo "make format   clang-format the C++ sources"
 	@echo "make deps     install missing Debian packages"
-	@echo "make test-main | test-asan | test-tsan | fuzz    one stage of make test"
+	@echo "make test-format | test-main | test-asan | test-tsan | fuzz    one stage of make test"
 	@echo "make clean    remove the build folders"
 
 deps:
@@ -27,7 +28,7 @@ play: deps
 test: deps
 	scripts/test.sh
 
-test-main test-asan test-tsan: deps
+test-format test-main test-asan test-tsan: deps
 	scripts/test.sh $(@:test-%=%)
 
 fuzz: deps

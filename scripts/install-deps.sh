@@ -10,6 +10,7 @@ packages=(
     xvfb xauth xdotool libstb-dev fonts-dejavu-core nlohmann-json3-dev libsqlite3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev # libFuzzer targets
+    clang-format             # the format check of make test
     "$@"
 )
 

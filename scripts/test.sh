@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds and tests every configuration, stopping at the first failure:
-#   main (build/), asan (build-asan/), tsan (build-tsan/), fuzz (build-fuzz/).
-# Usage: scripts/test.sh [STAGE...] (default: all four, in that order). Deps are make's job.
+# Checks the formatting, then builds and tests every configuration, stopping at the first
+# failure: format, main (build/), asan (build-asan/), tsan (build-tsan/), fuzz (build-fuzz/).
+# Usage: scripts/test.sh [STAGE...] (default: all five, in that order). Deps are make's job.
 # The time of each stage is printed at the end, also when a stage fails.
 set -euo pipefail
 # shellcheck source=scripts/lib.sh
@@ -23,6 +23,12 @@ runTests() {
     local dir=$1
     shift
     "$@" ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$(testJobs)" --timeout 300
+}
+
+stageFormat() {
+    stageStart "format (clang-format --dry-run)"
+    "$CRINDLE_ROOT/scripts/format.sh" --check
+    stageEnd
 }
 
 stageMain() {
@@ -61,17 +67,18 @@ stageFuzz() {
 }
 
 stages=("$@")
-[ ${#stages[@]} -gt 0 ] || stages=(main asan tsan fuzz)
+[ ${#stages[@]} -gt 0 ] || stages=(format main asan tsan fuzz)
 for s in "${stages[@]}"; do
     case $s in
-    main | asan | tsan | fuzz) ;;
-    *) die "unknown stage '$s' (stages: main asan tsan fuzz)" ;;
+    format | main | asan | tsan | fuzz) ;;
+    *) die "unknown stage '$s' (stages: format main asan tsan fuzz)" ;;
     esac
 done
 # The times also when a stage fails: that one is marked, and the exit code kept.
 trap 'status=$?; printTimes; exit $status' EXIT
 for s in "${stages[@]}"; do
     case $s in
+    format) stageFormat ;;
     main) stageMain ;;
     asan) stageAsan ;;
     tsan) stageTsan ;;
