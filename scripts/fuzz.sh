@@ -25,6 +25,7 @@ if [ ${#exes[@]} -eq 0 ]; then
 fi
 buildDir "$dir" "${exes[@]}"
 
+exportSymbolizer
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 scratch=$(mktemp -d)

@@ -26,6 +26,34 @@ benchOption() {
     if [ -f "$CRINDLE_ROOT/bench/CMakeLists.txt" ]; then echo -DCRINDLE_BENCH=ON; else echo -DCRINDLE_BENCH=OFF; fi
 }
 
+# The sanitizers turn addresses into function names with llvm-symbolizer. Debian's llvm-14
+# package installs it only as llvm-symbolizer-14 and under /usr/lib/llvm-14/bin, where the
+# sanitizers do not look by themselves, so tell them where it is. Prints the path, or fails.
+symbolizerPath() {
+    local c
+    for c in "${LLVM_SYMBOLIZER:-}" "$(command -v llvm-symbolizer 2>/dev/null)" \
+        "$(command -v llvm-symbolizer-14 2>/dev/null)"; do
+        if [ -n "$c" ] && [ -x "$c" ]; then echo "$c"; return 0; fi
+    done
+    # Any other installed version, newest first.
+    for c in $(printf '%s\n' /usr/lib/llvm-*/bin/llvm-symbolizer | sort -t- -k2 -rn); do
+        if [ -x "$c" ]; then echo "$c"; return 0; fi
+    done
+    return 1
+}
+
+# Exports the symbolizer for ASan, UBSan and TSan (unless the caller set one already).
+exportSymbolizer() {
+    local path
+    if ! path=$(symbolizerPath); then
+        echo "note: no llvm-symbolizer found (Debian package llvm-14); sanitizer reports will show bare addresses"
+        return 0
+    fi
+    export ASAN_SYMBOLIZER_PATH=${ASAN_SYMBOLIZER_PATH:-$path}
+    export UBSAN_SYMBOLIZER_PATH=${UBSAN_SYMBOLIZER_PATH:-$path}
+    export TSAN_SYMBOLIZER_PATH=${TSAN_SYMBOLIZER_PATH:-$path}
+}
+
 # The executables of a configured Ninja folder whose file names start with PREFIX, as paths
 # inside the folder (e.g. bench/bench_runtime), from the linker rules Ninja knows about.
 executablesNamed() {

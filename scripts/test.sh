@@ -14,7 +14,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 fi
 
-# Any sanitizer report fails the test that caused it.
+# Any sanitizer report fails the test that caused it, and names functions, not addresses.
+exportSymbolizer
 asanOptions="halt_on_error=1:detect_leaks=1:check_initialization_order=1:strict_init_order=1"
 ubsanOptions="halt_on_error=1:print_stacktrace=1"
 tsanOptions="halt_on_error=1:second_deadlock_stack=1"
