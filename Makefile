@@ -10,7 +10,7 @@ help:
 	@echo "make test     install deps, check the formatting, build and test build/, build-asan/,"
 	@echo "              build-tsan/, then run the fuzz targets"
 	@echo "make build    configure and build build/"
-	@echo "make bench    build and run the benchmarks in build/bench"
+	@echo "make bench    build the benchmarks in build-bench/ (Release) and run them"
 	@echo "make format   clang-format the C++ sources"
 	@echo "make deps     install missing Debian packages"
 	@echo "make test-format | test-main | test-asan | test-tsan | fuzz    one stage of make test"
@@ -41,4 +41,4 @@ format:
 	scripts/format.sh
 
 clean:
-	rm -rf build build-asan build-tsan build-fuzz build-debug build-release
+	rm -rf build build-asan build-tsan build-fuzz build-bench build-debug build-release
