@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include "app/DemoScene.h"
+#include "app/HeadlessSummary.h"
 #include "app/Paths.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -11,11 +12,29 @@
 #include "platform/sandbox/SandboxServices.h"
 #include "scenario/FrameTrace.h"
 
+#include <iostream>
 #include <random>
+#include <system_error>
 
 namespace app {
 
-int runGame(const AppSettings& settings) {
+namespace {
+
+/// The repo's scenario folder beside the project's content folder, as short as the working
+/// directory allows; none when the game runs without its sources.
+std::optional<std::filesystem::path> scenarioFolder(std::optional<std::filesystem::path> project) {
+    if (!project) project = findDefaultProject();
+    if (!project) return std::nullopt;
+    std::error_code ec;
+    auto folder = project->parent_path().parent_path() / "tests" / "scenarios";
+    if (!std::filesystem::is_directory(folder, ec)) return std::nullopt;
+    auto shown = std::filesystem::proximate(folder, ec);
+    return ec ? folder : shown;
+}
+
+} // namespace
+
+int runGame(const AppSettings& settings, std::string_view program) {
     std::optional<std::filesystem::path> projectFile = settings.project;
     if (!projectFile && !settings.demo) projectFile = findDefaultProject();
     engine::Runtime::Options options;
@@ -54,6 +73,16 @@ int runGame(const AppSettings& settings) {
     engine::HeadlessDriver driver(runtime, settings.step);
     driver.runFrames(settings.frames);
     runtime.prefs().save();
+
+    HeadlessSummary summary;
+    summary.frames = runtime.time().frameCount;
+    summary.gameSeconds = runtime.time().time;
+    summary.activeScene = runtime.scenes().activeSceneName();
+    summary.store = runtime.prefs().file();
+    summary.program = std::string(program);
+    summary.framesAsked = settings.frames;
+    summary.scenarios = scenarioFolder(projectFile);
+    std::cout << formatHeadlessSummary(summary) << std::flush;
     return 0;
 }
 

@@ -4,9 +4,12 @@
 
 #include "app/AppSettings.h"
 
+#include <string_view>
+
 namespace app {
 
-/// Runs `settings.frames` frames; returns the process exit code.
-int runGame(const AppSettings& settings);
+/// Runs `settings.frames` frames and prints the summary of the run (app/HeadlessSummary.h);
+/// returns the process exit code. `program` is how the game was started, for the hints.
+int runGame(const AppSettings& settings, std::string_view program = "crindle");
 
 } // namespace app

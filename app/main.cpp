@@ -56,5 +56,5 @@ int main(int argc, char** argv) {
         options.trace = cl.settings.trace;
         return scenario::runScenarioFiles(*files, options, std::cout, std::cerr);
     }
-    return app::runGame(cl.settings);
+    return app::runGame(cl.settings, argc > 0 ? argv[0] : "crindle");
 }

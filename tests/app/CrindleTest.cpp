@@ -1,5 +1,6 @@
 // The crindle executable from outside: options, the headless demo and its stored run counter,
-// --trace, the exit codes of `crindle run`, and outside bytes shown escaped.
+// the summary a headless run ends with, --trace, the exit codes of `crindle run`, and outside
+// bytes shown escaped.
 #include "RunCrindle.h"
 
 #include <cstdio>
@@ -57,6 +58,29 @@ TEST(Crindle, HeadlessDemoCountsItsRunsInTheStore) {
     EXPECT_THAT(first.err, ::testing::Not(HasSubstr("tick 3")));
     Result second = demo(args, dir);
     EXPECT_THAT(second.err, HasSubstr("Crindle demo run 2\n"));
+}
+
+TEST(Crindle, HeadlessRunsEndWithASummary) {
+    fs::path dir = scratch();
+    std::string program = CRINDLE_EXE;
+    std::string scenarios =
+        fs::proximate(fs::path(CRINDLE_SOURCE_DIR) / "tests" / "scenarios").string();
+    // The project's start-up (splash, services, main menu), as a first `make play` runs it.
+    Result game = crindle({"--headless", "--data-dir", (dir / "data").string()}, dir);
+    EXPECT_EQ(game.code, 0) << game.err;
+    std::string expected =
+        "headless run: 600 frames, 10.0 s of game time; active scene \"MainMenu\"\n";
+    expected += "saved progress: " + (dir / "data" / "prefs.sqlite3").string() + "\n";
+    expected += "run longer: " + program + " --headless --frames 6000\n";
+    expected += "run the scenarios: " + program + " run " + scenarios + "\n";
+    EXPECT_EQ(game.out, expected);
+
+    // Without --headless too (there is no window yet); short runs suggest a minute.
+    Result demoRun = demo({"--frames", "30", "--data-dir", (dir / "data").string()}, dir);
+    EXPECT_EQ(demoRun.code, 0) << demoRun.err;
+    EXPECT_THAT(demoRun.out, ::testing::StartsWith("headless run: 30 frames, 0.5 s of game time; "
+                                                   "active scene \"Demo\"\n"));
+    EXPECT_THAT(demoRun.out, HasSubstr("run longer: " + program + " --headless --frames 3600\n"));
 }
 
 /// The line starts with "[f <frame> t <seconds, 3 decimals> r <seconds, 3 decimals>] ".
