@@ -20,10 +20,40 @@ asanOptions="halt_on_error=1:detect_leaks=1:check_initialization_order=1:strict_
 ubsanOptions="halt_on_error=1:print_stacktrace=1"
 tsanOptions="halt_on_error=1:second_deadlock_stack=1"
 
+# runTests DIR [PREFIX...]: ctest in DIR, run through PREFIX; ctestArgs adds ctest arguments.
+ctestArgs=()
 runTests() {
     local dir=$1
     shift
-    "$@" ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$(testJobs)" --timeout 300
+    "$@" ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$(testJobs)" --timeout 300 \
+        "${ctestArgs[@]}"
+}
+
+# ThreadSanitizer only finds races between threads, and the game's only second thread is the
+# sandbox services' worker. These test programs run on one thread (program:sources), so the
+# tsan stage leaves them to the main and asan stages and builds neither them nor their
+# sources: a good part of a build on a small CI machine. A program whose sources come to use
+# the sandboxes or a thread of their own is built and run under ThreadSanitizer again.
+singleThreadedTests=(
+    scenefile_tests:tests/engine/scenefile
+    engine_ui_tests:tests/engine/ui
+    engine_audio_tests:tests/engine/audio
+    engine_animation_tests:tests/engine/animation
+    engine_random_tests:tests/engine/random
+    game_tests:tests/game
+    presentation_tests:tests/presentation
+)
+threadPattern='Sandboxes|AnswerScheduler|installSandboxServices|std::thread|std::jthread|std::async|pthread_create'
+
+# The programs of singleThreadedTests whose sources still start no thread.
+tsanSkips() {
+    local entry program sources
+    for entry in "${singleThreadedTests[@]}"; do
+        program=${entry%%:*}
+        sources=${entry#*:}
+        [ -d "$sources" ] || continue
+        grep -rqE "$threadPattern" "$sources" || echo "$program"
+    done
 }
 
 stageFormat() {
@@ -52,12 +82,24 @@ stageAsan() {
 stageTsan() {
     stageStart "build-tsan/ (thread)"
     configureDir build-tsan -DCRINDLE_TESTS=ON -DCRINDLE_SANITIZE=thread -DCRINDLE_BENCH=OFF
-    buildDir build-tsan
+    local skips=() targets=() exe skip name
+    mapfile -t skips < <(tsanSkips)
+    for exe in $(executablesNamed build-tsan ""); do
+        skip=false
+        for name in "${skips[@]}"; do [ "$(basename "$exe")" = "$name" ] && skip=true; done
+        $skip || targets+=("$exe")
+    done
+    if [ ${#skips[@]} -gt 0 ]; then
+        echo "tsan: single-threaded, left to the other stages: ${skips[*]}"
+        ctestArgs=(-E "^($(IFS='|'; echo "${skips[*]}"))\$")
+    fi
+    buildDir build-tsan "${targets[@]}"
     # ThreadSanitizer cannot map its shadow memory under the high address randomisation of
     # newer kernels; running without randomisation works everywhere, where setarch allows it.
     local noAslr=()
     if setarch "$(uname -m)" -R true 2>/dev/null; then noAslr=(setarch "$(uname -m)" -R); fi
     TSAN_OPTIONS="$tsanOptions${TSAN_OPTIONS:+:$TSAN_OPTIONS}" runTests build-tsan "${noAslr[@]}"
+    ctestArgs=()
     stageEnd
 }
 
