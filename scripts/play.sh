@@ -11,5 +11,5 @@ buildDir build crindle
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
     exec build/app/crindle "$@"
 fi
-echo "play: no display found, running headless"
+echo "play: no display found, running headless (options for the game go in ARGS, e.g. make play ARGS=\"--frames 3600\")"
 exec build/app/crindle --headless "$@"
