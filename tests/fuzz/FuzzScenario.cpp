@@ -1,5 +1,6 @@
 // Fuzz target: any bytes as a scenario file. Checking must accept it or refuse it with one
-// message "<file>:<line>: ..." naming a line of the text, and never fault.
+// message "<file>:<line>: ..." naming a line of the text (or, for a text with no command,
+// "<file>: no command ..."), and never fault.
 #include "engine/log/Log.h"
 #include "scenario/Parser.h"
 #include "tests/scenario/Lab.h"
@@ -24,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!step.action || step.line < 1) std::abort();
         return 0;
     }
+    // A text with no command at all is refused as a whole: there is no line to name.
+    if (error == "fuzz.scenario: no command in the file (only blank lines and comments)") return 0;
     const std::string prefix = "fuzz.scenario:";
     if (error.compare(0, prefix.size(), prefix) != 0) std::abort();
     std::size_t colon = error.find(": ", prefix.size());
