@@ -25,7 +25,7 @@ void SoundFxManager::PlaySound(SoundName name) {
         return;
     }
     const engine::MethodInfo* op = info->method("play" + *member);
-    if (!op || op->param != engine::ArgKind::None) {
+    if (!op || !op->params.empty()) {
         engine::Log::error(describe() + ": no operation play" + *member + " for sound " + *member);
         return;
     }

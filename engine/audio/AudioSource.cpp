@@ -67,6 +67,7 @@ void AudioSource::reflect(ComponentBuilder<AudioSource>& t) {
     t.field("playOnAwake", &AudioSource::playOnAwake_);
     t.method("Play", &AudioSource::play);
     t.method("Stop", &AudioSource::stop);
+    t.readable("isPlaying", &AudioSource::isPlaying);
 }
 
 } // namespace engine

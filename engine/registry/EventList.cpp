@@ -119,6 +119,9 @@ std::string detail::checkEventCall(const std::string& component, const std::stri
     if (!info) return "unknown component type '" + component + "'";
     const MethodInfo* m = info->method(method);
     if (!m) return component + " has no method '" + method + "'";
+    if (m->params.size() > 1)
+        return component + "." + method + " takes " + std::to_string(m->params.size()) +
+               " arguments; an event list gives at most one";
     if (m->param != given)
         return component + "." + method + " takes " + toString(m->param) + ", the call gives " +
                toString(given);

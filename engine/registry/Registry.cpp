@@ -32,6 +32,17 @@ const MethodInfo* ComponentInfo::method(std::string_view methodName) const {
     return nullptr;
 }
 
+const ReadableInfo* ComponentInfo::readable(std::string_view readableName) const {
+    for (auto& r : readables)
+        if (r.name == readableName) return &r;
+    return nullptr;
+}
+
+Json MethodInfo::call(Component& c, const Argument& argument) const {
+    if (std::holds_alternative<std::monostate>(argument)) return invoke(c, {});
+    return invoke(c, std::span<const Argument>(&argument, 1));
+}
+
 Registry& Registry::global() {
     static Registry r;
     return r;

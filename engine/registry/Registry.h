@@ -18,19 +18,37 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
 struct MethodInfo {
     std::string name;
+    /// The kinds of the method's parameters, in order.
+    std::vector<ArgKind> params;
+    /// The one parameter an event list or a dispatch can give: params[0] when there is exactly
+    /// one, else None. Event lists call methods of no parameter or one only.
     ArgKind param = ArgKind::None;
-    /// Calls the method; a result (bool, number or text) comes back as JSON, else null.
-    std::function<Json(Component&, const Argument&)> call;
+    /// Calls the method with one argument per parameter, of the kinds in `params` (the caller
+    /// checks them; a count that does not match calls nothing and answers null). A result
+    /// (bool, number or text) comes back as JSON, else null.
+    std::function<Json(Component&, std::span<const Argument>)> invoke;
+
+    /// For methods of no parameter or one: calls with `argument` (none: an empty Argument).
+    Json call(Component& c, const Argument& argument) const;
+};
+
+/// A value a component shows but does not store (an audio source's playing state): scenario
+/// files read it like a field; scene files cannot set it.
+struct ReadableInfo {
+    std::string name;
+    std::function<Json(const Component&)> read;
 };
 
 struct ComponentInfo {
@@ -41,9 +59,11 @@ struct ComponentInfo {
     std::function<bool(const Component&)> isInstance;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    std::vector<ReadableInfo> readables;
 
     const FieldInfo* field(std::string_view fieldName) const;
     const MethodInfo* method(std::string_view methodName) const;
+    const ReadableInfo* readable(std::string_view readableName) const;
 };
 
 namespace detail {
@@ -112,37 +132,46 @@ template <class C, class R, class... A> struct MemberFn<R (C::*)(A...) const> {
     using Args = std::tuple<A...>;
 };
 
+template <class T, class Fn, class Args, std::size_t... I>
+Json invokeMember(T& self, Fn fn, std::span<const Argument> args, std::index_sequence<I...>) {
+    using R = typename MemberFn<Fn>::Result;
+    (void)args; // unused by methods without parameters
+    if constexpr (std::is_void_v<R>) {
+        (self.*fn)(argFrom<std::tuple_element_t<I, Args>>(args[I])...);
+        return Json();
+    } else {
+        return resultToJson((self.*fn)(argFrom<std::tuple_element_t<I, Args>>(args[I])...));
+    }
+}
+
+template <class Args, std::size_t... I> std::vector<ArgKind> argKinds(std::index_sequence<I...>) {
+    return {argKindFor<std::tuple_element_t<I, Args>>()...};
+}
+
 template <class T, class Fn> MethodInfo makeMethod(std::string name, Fn fn) {
-    using Traits = MemberFn<Fn>;
-    using R = typename Traits::Result;
-    constexpr std::size_t arity = std::tuple_size_v<typename Traits::Args>;
-    static_assert(arity <= 1, "methods take no argument or one");
+    using Args = typename MemberFn<Fn>::Args;
+    constexpr std::size_t arity = std::tuple_size_v<Args>;
     MethodInfo m;
     m.name = std::move(name);
-    if constexpr (arity == 1) {
-        using A = std::tuple_element_t<0, typename Traits::Args>;
-        m.param = argKindFor<A>();
-        m.call = [fn](Component& c, const Argument& a) -> Json {
-            T& self = static_cast<T&>(c);
-            if constexpr (std::is_void_v<R>) {
-                (self.*fn)(argFrom<A>(a));
-                return Json();
-            } else {
-                return resultToJson((self.*fn)(argFrom<A>(a)));
-            }
-        };
-    } else {
-        m.call = [fn](Component& c, const Argument&) -> Json {
-            T& self = static_cast<T&>(c);
-            if constexpr (std::is_void_v<R>) {
-                (self.*fn)();
-                return Json();
-            } else {
-                return resultToJson((self.*fn)());
-            }
-        };
-    }
+    m.params = argKinds<Args>(std::make_index_sequence<arity>{});
+    if (arity == 1) m.param = m.params[0];
+    m.invoke = [fn](Component& c, std::span<const Argument> args) -> Json {
+        if (args.size() != arity) return Json();
+        return invokeMember<T, Fn, Args>(static_cast<T&>(c), fn, args,
+                                         std::make_index_sequence<arity>{});
+    };
     return m;
+}
+
+template <class T, class Fn> ReadableInfo makeReadable(std::string name, Fn fn) {
+    static_assert(std::tuple_size_v<typename MemberFn<Fn>::Args> == 0,
+                  "a readable value is a getter without arguments");
+    ReadableInfo r;
+    r.name = std::move(name);
+    r.read = [fn](const Component& c) -> Json {
+        return resultToJson((static_cast<const T&>(c).*fn)());
+    };
+    return r;
 }
 
 template <class F> FieldInfo makeField(std::string name, std::function<void*(void*)> address) {
@@ -171,6 +200,12 @@ public:
 
     template <class Fn> ComponentBuilder& method(std::string name, Fn fn) {
         info_.methods.push_back(detail::makeMethod<T>(std::move(name), fn));
+        return *this;
+    }
+
+    /// A value read through a const getter; see ReadableInfo.
+    template <class Fn> ComponentBuilder& readable(std::string name, Fn getter) {
+        info_.readables.push_back(detail::makeReadable<T>(std::move(name), getter));
         return *this;
     }
 

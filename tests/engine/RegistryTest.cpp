@@ -32,6 +32,10 @@ public:
     void Say(const std::string& s) { calls.push_back("Say " + s); }
     void Point(GameObject* o) { calls.push_back(std::string("Point ") + (o ? o->name() : "none")); }
     int Count() const { return count; }
+    int twice() const { return 2 * count; }
+    std::string Join(const std::string& a, int n, bool loud) const {
+        return a + std::to_string(n) + (loud ? "!" : "");
+    }
 
     static void reflect(ComponentBuilder<Recorder>& t) {
         CRINDLE_FIELD(t, count);
@@ -44,6 +48,8 @@ public:
         CRINDLE_METHOD(t, Say);
         CRINDLE_METHOD(t, Point);
         CRINDLE_METHOD(t, Count);
+        CRINDLE_METHOD(t, Join);
+        t.readable("twice", &Recorder::twice);
     }
 };
 
@@ -129,6 +135,26 @@ TEST_F(RegistryTest, MethodsTakeEachArgumentKindAndReturnResults) {
     EXPECT_EQ(info->method("Add")->param, ArgKind::Int);
     EXPECT_EQ(rec.calls, (std::vector<std::string>{"Ping", "Flag true", "Scale 0.500000", "Say hi",
                                                    "Point Other"}));
+}
+
+TEST_F(RegistryTest, MethodsOfSeveralArgumentsAndReadableValues) {
+    auto& rec = rt.createObject("R").addComponent<Recorder>();
+    const MethodInfo* join = info->method("Join");
+    ASSERT_NE(join, nullptr);
+    EXPECT_EQ(join->params, (std::vector<ArgKind>{ArgKind::String, ArgKind::Int, ArgKind::Bool}));
+    EXPECT_EQ(join->param, ArgKind::None); // not one an event list can give
+    std::vector<Argument> args{std::string("a"), 3, true};
+    EXPECT_EQ(join->invoke(rec, args), Json("a3!"));
+    // A wrong count calls nothing.
+    EXPECT_EQ(join->invoke(rec, std::span<const Argument>(args).first(2)), Json());
+    EXPECT_NE(detail::checkEventCall("Recorder", "Join", ArgKind::String)
+                  .find("takes 3 arguments; an event list gives at most one"),
+              std::string::npos);
+
+    rec.count = 4;
+    ASSERT_NE(info->readable("twice"), nullptr);
+    EXPECT_EQ(info->readable("twice")->read(rec), Json(8));
+    EXPECT_EQ(info->field("twice"), nullptr); // scene files cannot set it
 }
 
 TEST_F(RegistryTest, EventListCallsInOrderAndSkipsAbsentTargets) {
