@@ -96,6 +96,8 @@ public:
     Word next(std::string_view what);
     /// Another word follows (for optional arguments).
     bool more() { return !cursor_.atEnd(); }
+    /// The next word as typed, without reading it (for keywords between arguments).
+    std::string peekPlain() { return cursor_.peekPlain(1); }
 
     /// Refuses the line with this message (the command's name is put in front).
     [[noreturn]] void fail(std::string_view message) const;

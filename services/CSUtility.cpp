@@ -510,4 +510,8 @@ void CSUtility::reflect(engine::ComponentBuilder<CSUtility>& t) {
     CRINDLE_METHOD(t, log);
     CRINDLE_METHOD(t, checkfortheDay);
     CRINDLE_METHOD(t, canShowInterBecauseOfTimeCheck);
+    CRINDLE_METHOD(t, getRemoteLong);
+    CRINDLE_METHOD(t, getRemoteValuebool);
+    CRINDLE_METHOD(t, getValueDouble);
+    CRINDLE_METHOD(t, getValueString);
 }

@@ -8,6 +8,7 @@
 #include "scenario/Commands.h"
 #include "scenario/detail/CoreCommands.h"
 #include "scenario/detail/Lookup.h"
+#include "scenario/detail/MethodCall.h"
 
 #include <charconv>
 #include <cmath>
@@ -44,91 +45,7 @@ private:
     std::vector<std::function<std::string()>> deferred_;
 };
 
-// --- call -------------------------------------------------------------------------------
-
-struct CallArgument {
-    engine::ArgKind kind = engine::ArgKind::None;
-    engine::Argument value;
-    std::string objectPath; // for ArgKind::Object, resolved when the line runs
-};
-
-CallArgument readCallArgument(ArgReader& in, engine::ArgKind want) {
-    CallArgument a;
-    if (!in.more()) return a;
-    ArgReader::Word w = in.next("[argument]");
-    const std::string& t = w.text;
-    if (w.quotedReference || (!w.quoted && !t.empty() && t[0] == '@')) {
-        a.kind = engine::ArgKind::Object;
-        a.objectPath = t.substr(1);
-        if (a.objectPath.empty()) in.fail("an object argument needs a path after @");
-    } else if (w.quoted) {
-        a.kind = engine::ArgKind::String;
-        a.value = t;
-    } else if (t == "true" || t == "false") {
-        a.kind = engine::ArgKind::Bool;
-        a.value = t == "true";
-    } else {
-        long long whole = 0;
-        double real = 0;
-        const char* end = t.data() + t.size();
-        auto wi = std::from_chars(t.data(), end, whole);
-        auto wr = std::from_chars(t.data(), end, real);
-        if (wi.ec == std::errc() && wi.ptr == end && want != engine::ArgKind::Float) {
-            if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max())
-                in.fail("the argument " + t + " does not fit a 32-bit integer");
-            a.kind = engine::ArgKind::Int;
-            a.value = static_cast<int>(whole);
-        } else if (wr.ec == std::errc() && wr.ptr == end && std::isfinite(real)) {
-            float f = 0;
-            if (std::string err = engine::toFloat(real, f); !err.empty())
-                in.fail("the argument " + t + ": " + err);
-            a.kind = engine::ArgKind::Float;
-            a.value = f;
-        } else {
-            in.fail("[argument] must be true, false, a number, a quoted text or @<path>, found " +
-                    t);
-        }
-    }
-    return a;
-}
-
-Action parseCall(ArgReader& in) {
-    std::string path = in.path("<path>");
-    Member m = in.member("<Component>.<Method>");
-    const engine::ComponentInfo* type = nullptr;
-    const engine::MethodInfo* method = nullptr;
-    engine::ArgKind want = engine::ArgKind::None;
-    if (m.component == "GameObject") {
-        want = engine::ArgKind::Bool;
-    } else {
-        type = &componentType(in, m.component);
-        method = type->method(m.name);
-        if (method) want = method->param;
-    }
-    CallArgument arg = readCallArgument(in, want);
-    if (std::string error = engine::detail::checkEventCall(m.component, m.name, arg.kind);
-        !error.empty())
-        in.fail(error);
-
-    return [path, m, type, method, arg](Context& ctx) {
-        engine::GameObject* object = ctx.object(path);
-        if (!object) return noObject(path);
-        engine::Argument value = arg.value;
-        if (arg.kind == engine::ArgKind::Object) {
-            engine::GameObject* target = ctx.object(arg.objectPath);
-            if (!target) return noObject(arg.objectPath);
-            value = engine::Ref<engine::GameObject>(target);
-        }
-        if (!type) { // GameObject.SetActive
-            object->setActive(std::get<bool>(value));
-            return Outcome::pass();
-        }
-        engine::Component* c = componentOf(*object, *type);
-        if (!c) return Outcome::fail("no " + m.component + " on " + path);
-        method->call(*c, value);
-        return Outcome::pass();
-    };
-}
+// --- call: see MethodCall.h --------------------------------------------------------------
 
 // --- pref ----------------------------------------------------------------------------------
 
@@ -202,7 +119,11 @@ void registerActingCommands() {
         };
     });
 
-    addScenarioCommand("call", "call <path> <Component>.<Method> [argument]", parseCall);
+    addScenarioCommand(
+        "call", "call <path> <Component>.<Method> [argument...]", [](ArgReader& in) -> Action {
+            MethodCall call = readMethodCall(in, false);
+            return [call](Context& ctx) { return runMethodCall(call, ctx, nullptr); };
+        });
 
     addScenarioCommand("set", "set <path> <Component>.<field> <json>", [](ArgReader& in) -> Action {
         std::string path = in.path("<path>");

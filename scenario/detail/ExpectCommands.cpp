@@ -3,6 +3,7 @@
 #include "scenario/Commands.h"
 #include "scenario/detail/CoreCommands.h"
 #include "scenario/detail/Lookup.h"
+#include "scenario/detail/MethodCall.h"
 
 #include <charconv>
 #include <cmath>
@@ -178,9 +179,13 @@ void registerExpectCommands() {
                            std::string path = in.path("<path>");
                            Member m = in.member("<Component>.<field>");
                            const engine::ComponentInfo* type = &componentType(in, m.component);
-                           const engine::FieldInfo* field = &componentField(in, *type, m.name);
+                           // A stored field, or a value the component only shows
+                           // (AudioSource.isPlaying).
+                           const engine::ReadableInfo* readable = type->readable(m.name);
+                           const engine::FieldInfo* field =
+                               readable ? nullptr : &componentField(in, *type, m.name);
                            engine::Json want = in.json("<json>");
-                           return [path, m, type, field, want](Context& ctx) {
+                           return [path, m, type, field, readable, want](Context& ctx) {
                                std::string what =
                                    m.component + "." + m.name + " = " + want.dump() + " on " + path;
                                engine::GameObject* o = ctx.object(path);
@@ -188,12 +193,69 @@ void registerExpectCommands() {
                                engine::Component* c = componentOf(*o, *type);
                                if (!c)
                                    return Outcome::expected(what, "no " + m.component + " on it");
-                               engine::Json found = field->type->write(field->address(c));
+                               engine::Json found = field ? field->type->write(field->address(c))
+                                                          : readable->read(*c);
                                if (!jsonMatches(want, found, kTolerance))
                                    return Outcome::expected(what, found.dump());
                                return Outcome::pass();
                            };
                        });
+
+    addScenarioCommand(
+        "expect call", "expect call <path> <Component>.<Method> [argument...] returns <json>",
+        [](ArgReader& in) -> Action {
+            MethodCall call = readMethodCall(in, true);
+            if (in.peekPlain() != "returns") in.fail("missing returns <json> after the arguments");
+            in.word("returns");
+            engine::Json want = in.json("<json>");
+            return [call, want](Context& ctx) {
+                engine::Json found;
+                Outcome ran = runMethodCall(call, ctx, &found);
+                if (!ran.passed()) return ran;
+                if (!jsonMatches(want, found, kTolerance))
+                    return Outcome::expected(call.member.component + "." + call.member.name +
+                                                 " on " + call.path + " to return " + want.dump(),
+                                             found.dump());
+                return Outcome::pass();
+            };
+        });
+
+    for (bool present : {true, false})
+        addScenarioCommand(present ? "expect component" : "expect no-component",
+                           present ? "expect component <path> <Component>"
+                                   : "expect no-component <path> <Component>",
+                           [present](ArgReader& in) -> Action {
+                               std::string path = in.path("<path>");
+                               std::string name = in.word("<Component>");
+                               const engine::ComponentInfo* type = &componentType(in, name);
+                               return [path, name, type, present](Context& ctx) {
+                                   std::string what =
+                                       (present ? "a " : "no ") + name + " on " + path;
+                                   engine::GameObject* o = ctx.object(path);
+                                   // An object that is not there is a mistake in the file, not an
+                                   // answer.
+                                   if (!o) return Outcome::expected(what, "no object there");
+                                   if ((componentOf(*o, *type) != nullptr) != present)
+                                       return Outcome::expected(what, present ? "none" : "one");
+                                   return Outcome::pass();
+                               };
+                           });
+
+    addScenarioCommand(
+        "expect active-children", "expect active-children <path> <N>", [](ArgReader& in) -> Action {
+            std::string path = in.path("<path>");
+            long long want = in.integer("<N>", 0);
+            return [path, want](Context& ctx) {
+                std::string what = std::to_string(want) + " active children of " + path;
+                engine::GameObject* o = ctx.object(path);
+                if (!o) return Outcome::expected(what, "no object there");
+                long long n = 0;
+                for (const engine::Transform* child : o->transform().children())
+                    n += child->gameObject().activeInHierarchy();
+                if (n != want) return Outcome::expected(what, std::to_string(n));
+                return Outcome::pass();
+            };
+        });
 
     addScenarioCommand(
         "expect pref", "expect pref <key> <int | \"text\" | absent>", [](ArgReader& in) -> Action {

@@ -1,9 +1,11 @@
-// docs/scenarios.md documents every command the app has, and its examples are accepted by the
-// app (`crindle run --check`), so the page cannot drift from the command table.
+// docs/scenarios.md documents every command the app has, its examples are accepted by the app
+// (`crindle run --check`) and the files it names exist, so the page cannot drift from the
+// command table or the tree.
 #include "RunCrindle.h"
 
 #include <gtest/gtest.h>
 #include <map>
+#include <regex>
 #include <set>
 
 namespace {
@@ -72,6 +74,24 @@ TEST(ScenarioDocs, EveryCommandHasASectionWithAnAcceptedExample) {
     args.insert(args.end(), files.begin(), files.end());
     test::Result r = crindle(args, dir);
     EXPECT_EQ(r.code, 0) << r.err;
+}
+
+/// Every path into the tree the page names ("tests/fixtures/...", "scenario/Commands.h").
+TEST(ScenarioDocs, NamedFilesExist) {
+    const std::string text = docs();
+    const std::regex path(
+        R"((?:^|[\s`(])((?:content|docs|tests|scenario|app|engine|game|platform|services)/[\w./-]*))");
+    int named = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), path);
+         it != std::sregex_iterator(); ++it) {
+        std::string name = (*it)[1];
+        while (!name.empty() && (name.back() == '.' || name.back() == ','))
+            name.pop_back();
+        ++named;
+        EXPECT_TRUE(fs::exists(fs::path(CRINDLE_SOURCE_DIR) / name))
+            << "docs/scenarios.md names " << name << ", which does not exist";
+    }
+    EXPECT_GT(named, 5);
 }
 
 } // namespace

@@ -70,6 +70,9 @@ void Gadget::Bump() {
 void Gadget::Add(int n) {
     count += n;
 }
+float Gadget::Blend(int n, float factor) const {
+    return static_cast<float>(count) + static_cast<float>(n) * factor;
+}
 void Gadget::Scale(float factor) {
     speed *= factor;
 }
@@ -135,6 +138,7 @@ void Gadget::reflect(engine::ComponentBuilder<Gadget>& t) {
     CRINDLE_METHOD(t, Scale);
     CRINDLE_METHOD(t, Say);
     CRINDLE_METHOD(t, Aim);
+    CRINDLE_METHOD(t, Blend);
 }
 
 void registerLabTypes() {

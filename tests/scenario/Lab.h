@@ -29,6 +29,8 @@ public:
     void Scale(float factor);
     void Say(std::string text);
     void Aim(engine::GameObject* object);
+    /// count + n * factor, changing nothing: a getter of several arguments.
+    float Blend(int n, float factor) const;
 
     void start() override;
     void update() override;

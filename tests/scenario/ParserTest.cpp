@@ -82,19 +82,31 @@ INSTANTIATE_TEST_SUITE_P(
                     "(usage: set <path> <Component>.<field> <json>)"},
         RefusalCase{"call Lab/Gadget Gadget.Add \"x\"",
                     "call: Gadget.Add takes an integer, the call gives a text (usage: call <path> "
-                    "<Component>.<Method> [argument])"},
+                    "<Component>.<Method> [argument...])"},
         RefusalCase{"call Lab/Gadget Gadget.Bump 1",
                     "call: Gadget.Bump takes no argument, the call gives an integer (usage: call "
-                    "<path> <Component>.<Method> [argument])"},
+                    "<path> <Component>.<Method> [argument...])"},
+        RefusalCase{"call Lab/Gadget Gadget.Blend 2",
+                    "call: Gadget.Blend takes an integer and a number, the call gives an integer "
+                    "(usage: call <path> <Component>.<Method> [argument...])"},
+        RefusalCase{"expect call Lab/Gadget Gadget.Blend 2 0.5",
+                    "expect call: missing returns <json> after the arguments (usage: expect call "
+                    "<path> <Component>.<Method> [argument...] returns <json>)"},
+        RefusalCase{"expect call Lab/Gadget Gadget.Blend 2 0.5 returns",
+                    "expect call: missing <json> (usage: expect call <path> <Component>.<Method> "
+                    "[argument...] returns <json>)"},
+        RefusalCase{"expect no-component Lab/Gadget Nope",
+                    "expect no-component: unknown component type 'Nope' (usage: expect "
+                    "no-component <path> <Component>)"},
         RefusalCase{"call Lab/Gadget Gadget.Fly",
                     "call: Gadget has no method 'Fly' (usage: call <path> <Component>.<Method> "
-                    "[argument])"},
+                    "[argument...])"},
         RefusalCase{"call Lab/Gadget Gadget.Add 99999999999",
                     "call: the argument 99999999999 does not fit a 32-bit integer (usage: call "
-                    "<path> <Component>.<Method> [argument])"},
+                    "<path> <Component>.<Method> [argument...])"},
         RefusalCase{"call Lab/Gadget Gadget.Say hello",
                     "call: [argument] must be true, false, a number, a quoted text or @<path>, "
-                    "found hello (usage: call <path> <Component>.<Method> [argument])"},
+                    "found hello (usage: call <path> <Component>.<Method> [argument...])"},
         RefusalCase{"pref set coins lots",
                     "pref set: <int | \"text\"> must be a whole number or a quoted text, found "
                     "lots (usage: pref set <key> <int | \"text\">)"},

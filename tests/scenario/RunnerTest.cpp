@@ -44,6 +44,11 @@ expect log "aim Lab/Plain"
 expect field Lab/Gadget Gadget.count 42
 expect field Lab/Gadget Gadget.speed 3.00001   # numbers match within 1e-4
 expect field Lab/Gadget Gadget.target "Lab/Plain"
+expect call Lab/Gadget Gadget.Blend 2 0.25 returns 42.5
+expect call Lab/Gadget Gadget.Bump returns null      # a method that answers nothing
+expect component Lab/Gadget Gadget
+expect no-component Lab/Plain Gadget
+expect active-children Lab 5         # Panel is off
 
 set Lab/Gadget Gadget.label "#1"
 set Lab/Gadget Gadget.offset [1, 2.5, -3]
@@ -158,6 +163,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "start, found 2"},
         FailureCase{"timescale 0.5\nexpect timescale 1",
                     "cases/fail.scenario:3: expected time scale 1, found 0.5"},
+        FailureCase{"expect call Lab/Gadget Gadget.Blend 1 1 returns 2",
+                    "cases/fail.scenario:2: expected Gadget.Blend on Lab/Gadget to return 2, "
+                    "found 1.0"},
+        FailureCase{"expect no-component Lab/Gadget Gadget",
+                    "cases/fail.scenario:2: expected no Gadget on Lab/Gadget, found one"},
+        FailureCase{"expect component Lab/Nope Gadget",
+                    "cases/fail.scenario:2: expected a Gadget on Lab/Nope, found no object there"},
+        FailureCase{"expect active-children Lab 6",
+                    "cases/fail.scenario:2: expected 6 active children of Lab, found 5"},
         FailureCase{"expect scene \"Yard\"",
                     "cases/fail.scenario:2: expected the active scene \"Yard\", found \"Lab\""}));
 

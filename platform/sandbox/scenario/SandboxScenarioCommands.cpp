@@ -188,6 +188,15 @@ void addAdsCommands() {
         bool clicks = in.boolean("<true|false>");
         return adsChange(list, [clicks](platform::AdFormatSettings& s) { s.clicks = clicks; });
     });
+    add("ads paid", "ads paid <format> <value micros> <currency code>", [](ArgReader& in) {
+        auto list = formats(in);
+        long long micros = in.integer("<value micros>", 0);
+        std::string currency = in.word("<currency code>");
+        return adsChange(list, [micros, currency](platform::AdFormatSettings& s) {
+            s.paid = true;
+            s.paidValue = platform::AdValue{micros, currency};
+        });
+    });
     add("ads init-latency", "ads init-latency <seconds>", [](ArgReader& in) {
         double seconds = in.number("<seconds>", 0, 3600);
         return withSandboxes([seconds](platform::Sandboxes& sb) {
