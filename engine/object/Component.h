@@ -20,7 +20,8 @@ class Runtime;
 class Component;
 namespace detail {
 class HookList;
-}
+struct ObjectLookup;
+} // namespace detail
 
 /// Which per-frame hooks a component type overrides; only those get a place in the frame's passes.
 enum HookBits : std::uint8_t {
@@ -87,6 +88,7 @@ private:
     friend class GameObject;
     friend class Runtime;
     friend class detail::HookList;
+    friend struct detail::ObjectLookup;
 
     GameObject* owner_ = nullptr;
     const detail::ComponentType* type_ = nullptr;

@@ -76,6 +76,7 @@ private:
     friend class Component;
     friend class RoutineScheduler;
     friend class SceneManager;
+    friend struct detail::ObjectLookup;
     friend class Scene;
 
     static constexpr std::size_t kNotRoot = static_cast<std::size_t>(-1);

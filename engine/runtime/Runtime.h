@@ -9,6 +9,7 @@
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/detail/HookList.h"
+#include "engine/runtime/detail/ObjectLookup.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "engine/time/WallClock.h"
@@ -101,19 +102,20 @@ public:
     template <class T> T* findObjectOfType() const {
         for (auto& o : objects_) {
             // Torn-down objects leave empty slots until the end of the frame.
-            if (!o || !o->live_ || !o->activeInHierarchy_ || o->destroyPending_) continue;
-            for (auto& c : o->components_)
-                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) return t;
+            if (!o || !detail::ObjectLookup::findable(*o, false)) continue;
+            for (auto& c : o->components())
+                if (auto* t = dynamic_cast<T*>(c.get()); t && detail::ObjectLookup::findable(*c))
+                    return t;
         }
         return nullptr;
     }
     template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (auto& o : objects_) {
-            if (!o || !o->live_ || o->destroyPending_) continue;
-            if (!includeInactive && !o->activeInHierarchy_) continue;
-            for (auto& c : o->components_)
-                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
+            if (!o || !detail::ObjectLookup::findable(*o, includeInactive)) continue;
+            for (auto& c : o->components())
+                if (auto* t = dynamic_cast<T*>(c.get()); t && detail::ObjectLookup::findable(*c))
+                    out.push_back(t);
         }
         return out;
     }
