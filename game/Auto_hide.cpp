@@ -2,6 +2,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/random/Random.h"
+#include "engine/registry/Registry.h"
 #include "game/ListEntry.h"
 
 void Auto_hide::onEnable() {

@@ -3,8 +3,9 @@
 #pragma once
 
 #include "engine/assets/Assets.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
-#include "engine/registry/Registry.h"
+#include "engine/registry/RegistryFwd.h"
 #include "engine/ui/Image.h"
 
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
+#include "engine/registry/Registry.h"
 
 void AutomaticDoorOpen::onTriggerEnter(engine::GameObject& other) {
     if (!other.compareTag("Player")) return;

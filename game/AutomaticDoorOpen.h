@@ -3,7 +3,9 @@
 #pragma once
 
 #include "engine/animation/Animation.h"
-#include "engine/registry/Registry.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+#include "engine/registry/RegistryFwd.h"
 
 class AutomaticDoorOpen : public engine::Component {
 public:

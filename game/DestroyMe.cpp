@@ -1,6 +1,7 @@
 #include "game/DestroyMe.h"
 
 #include "engine/object/GameObject.h"
+#include "engine/registry/Registry.h"
 #include "engine/runtime/Runtime.h"
 
 // The destruction is scheduled with the runtime, so it happens even if the object is switched

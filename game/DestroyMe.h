@@ -1,7 +1,9 @@
 // Destroys its own object `duration` seconds of game time after it became active.
 #pragma once
 
-#include "engine/registry/Registry.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+#include "engine/registry/RegistryFwd.h"
 
 class DestroyMe : public engine::Component {
 public:

@@ -1,6 +1,7 @@
 #include "game/Disable_Obj.h"
 
 #include "engine/object/GameObject.h"
+#include "engine/registry/Registry.h"
 
 void Disable_Obj::onEnable() {
     startRoutine(hideLater());

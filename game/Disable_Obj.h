@@ -1,7 +1,9 @@
 // Switches its own object off `wait` seconds of game time after it became active.
 #pragma once
 
-#include "engine/registry/Registry.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+#include "engine/registry/RegistryFwd.h"
 
 class Disable_Obj : public engine::Component {
 public:

@@ -1,6 +1,7 @@
 #include "game/EnableObjectAfterDelay.h"
 
 #include "engine/object/GameObject.h"
+#include "engine/registry/Registry.h"
 #include "game/Constant.h"
 #include "game/ListEntry.h"
 

@@ -2,8 +2,9 @@
 // activation; can hold the level's hunger meter still while the switcher is active.
 #pragma once
 
+#include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
-#include "engine/registry/Registry.h"
+#include "engine/registry/RegistryFwd.h"
 
 #include <vector>
 

@@ -1,5 +1,7 @@
 #include "game/EventsCall.h"
 
+#include "engine/registry/Registry.h"
+
 void EventsCall::CallOtherFunctions() {
     OtherFunctions.invoke();
 }

@@ -1,8 +1,10 @@
 // An event list that buttons, animation events or other lists can fire.
 #pragma once
 
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
 #include "engine/registry/EventList.h"
-#include "engine/registry/Registry.h"
+#include "engine/registry/RegistryFwd.h"
 
 class EventsCall : public engine::Component {
 public:

@@ -1,6 +1,7 @@
 #include "game/FeederCollection.h"
 
 #include "engine/object/GameObject.h"
+#include "engine/registry/Registry.h"
 #include "game/GamePlay.h"
 
 void FeederCollection::callingfromplayer() {

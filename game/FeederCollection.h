@@ -2,7 +2,9 @@
 // collectable's object goes away.
 #pragma once
 
-#include "engine/registry/Registry.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+#include "engine/registry/RegistryFwd.h"
 
 class FeederCollection : public engine::Component {
 public:

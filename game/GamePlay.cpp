@@ -1,6 +1,7 @@
 #include "game/GamePlay.h"
 
 #include "engine/log/Log.h"
+#include "engine/registry/Registry.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/time/Time.h"
 #include "game/Constant.h"

@@ -4,9 +4,10 @@
 #pragma once
 
 #include "engine/assets/Assets.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Transform.h"
-#include "engine/registry/Registry.h"
+#include "engine/registry/RegistryFwd.h"
 #include "engine/runtime/RunStatic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -1,5 +1,6 @@
 #include "game/HintUpdate.h"
 
+#include "engine/registry/Registry.h"
 #include "game/LevelObject.h"
 
 void HintUpdate::onEnable() {

@@ -1,7 +1,9 @@
 // A hint marker along a level: when it becomes active the hint driver adds its hint.
 #pragma once
 
-#include "engine/registry/Registry.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+#include "engine/registry/RegistryFwd.h"
 
 class HintUpdate : public engine::Component {
 public:

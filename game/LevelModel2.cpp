@@ -1,6 +1,7 @@
 #include "game/LevelModel2.h"
 
 #include "engine/object/GameObject.h"
+#include "engine/registry/Registry.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/Image.h"
 #include "game/GamePlay.h"

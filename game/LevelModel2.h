@@ -2,9 +2,10 @@
 // completes the level at its total; plays the level's opening cut scene and shows its interface.
 #pragma once
 
+#include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "engine/registry/EventList.h"
-#include "engine/registry/Registry.h"
+#include "engine/registry/RegistryFwd.h"
 #include "engine/runtime/RunStatic.h"
 #include "engine/ui/Button.h"
 

@@ -2,8 +2,9 @@
 // the level controller's task list and shows the first footprints. Hint markers add the rest.
 #pragma once
 
+#include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
-#include "engine/registry/Registry.h"
+#include "engine/registry/RegistryFwd.h"
 #include "engine/runtime/RunStatic.h"
 
 #include <string>

@@ -1,6 +1,7 @@
 #include "game/OnEnableDisable.h"
 
 #include "engine/object/GameObject.h"
+#include "engine/registry/Registry.h"
 
 void OnEnableDisable::setAll(bool active) {
     for (auto& o : Objects)

@@ -2,8 +2,9 @@
 // or (verisa) the other way round.
 #pragma once
 
+#include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
-#include "engine/registry/Registry.h"
+#include "engine/registry/RegistryFwd.h"
 
 #include <vector>
 

@@ -3,6 +3,7 @@
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/random/Random.h"
+#include "engine/registry/Registry.h"
 
 #include <string>
 

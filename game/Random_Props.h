@@ -1,7 +1,9 @@
 // Switches on one child of its object, picked at random, each time it becomes active.
 #pragma once
 
-#include "engine/registry/Registry.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+#include "engine/registry/RegistryFwd.h"
 
 class Random_Props : public engine::Component {
 public:

@@ -3,6 +3,7 @@
 #include "engine/log/Log.h"
 #include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
+#include "engine/registry/Registry.h"
 #include "engine/runtime/Runtime.h"
 
 namespace {

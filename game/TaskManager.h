@@ -2,9 +2,10 @@
 // row before it; at most four rows are shown, the oldest goes first.
 #pragma once
 
+#include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Transform.h"
-#include "engine/registry/Registry.h"
+#include "engine/registry/RegistryFwd.h"
 #include "game/TaskMata.h"
 
 #include <string>

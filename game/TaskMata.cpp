@@ -1,6 +1,7 @@
 #include "game/TaskMata.h"
 
 #include "engine/object/GameObject.h"
+#include "engine/registry/Registry.h"
 
 void TaskMata::EnableTick() {
     if (engine::GameObject* tick = tickImage.get()) tick->setActive(true);

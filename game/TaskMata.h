@@ -1,8 +1,9 @@
 // One row of the on-screen task list: its text and the tick shown once the task is done.
 #pragma once
 
+#include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
-#include "engine/registry/Registry.h"
+#include "engine/registry/RegistryFwd.h"
 #include "engine/ui/Text.h"
 
 #include <string>

@@ -1,6 +1,7 @@
 #include "game/disable_an_object.h"
 
 #include "engine/object/GameObject.h"
+#include "engine/registry/Registry.h"
 
 void disable_an_object::onEnable() {
     startRoutine(hideLater());

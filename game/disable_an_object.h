@@ -1,7 +1,9 @@
 // The same as Disable_Obj, kept as its own type because scene data names both.
 #pragma once
 
-#include "engine/registry/Registry.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+#include "engine/registry/RegistryFwd.h"
 
 class disable_an_object : public engine::Component {
 public:

@@ -1,5 +1,7 @@
 #include "game/onDisableObject.h"
 
+#include "engine/registry/Registry.h"
+
 void onDisableObject::CallOtherFunctions() {
     OtherFunctions.invoke();
 }

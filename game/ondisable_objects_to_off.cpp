@@ -1,6 +1,7 @@
 #include "game/ondisable_objects_to_off.h"
 
 #include "engine/object/GameObject.h"
+#include "engine/registry/Registry.h"
 
 void ondisable_objects_to_off::CallOtherFunctions() {
     OtherFunctions.invoke();

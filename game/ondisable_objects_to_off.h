@@ -2,9 +2,10 @@
 // event list.
 #pragma once
 
+#include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "engine/registry/EventList.h"
-#include "engine/registry/Registry.h"
+#include "engine/registry/RegistryFwd.h"
 
 #include <vector>
 

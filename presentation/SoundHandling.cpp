@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
+#include "engine/registry/Registry.h"
 
 // Started once, before the first frame: a later reactivation does not start it again.
 void SoundHandling::start() {

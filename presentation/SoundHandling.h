@@ -3,8 +3,9 @@
 #pragma once
 
 #include "engine/audio/AudioSource.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
-#include "engine/registry/Registry.h"
+#include "engine/registry/RegistryFwd.h"
 
 class SoundHandling : public engine::Component {
 public:

@@ -1,6 +1,7 @@
 // The ad test scene's buttons.
 #include "services/AdCallingSampleScript.h"
 
+#include "engine/registry/Registry.h"
 #include "engine/runtime/Runtime.h"
 #include "services/CSUtility.h"
 

@@ -2,7 +2,9 @@
 // advertisement format, the rating dialog and the custom remote defaults can be tried by hand.
 #pragma once
 
-#include "engine/registry/Registry.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+#include "engine/registry/RegistryFwd.h"
 #include "engine/ui/Text.h"
 #include "services/CSFirebase.h"
 

@@ -2,6 +2,7 @@
 // queued by the handlers and applied by the frame step on the main thread.
 #include "services/CSBanners.h"
 
+#include "engine/registry/Registry.h"
 #include "engine/runtime/MainThread.h"
 #include "engine/runtime/Runtime.h"
 #include "services/CSFirebase.h"

@@ -3,8 +3,9 @@
 #pragma once
 
 #include "engine/object/Component.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
-#include "engine/registry/Registry.h"
+#include "engine/registry/RegistryFwd.h"
 #include "engine/runtime/RunStatic.h"
 #include "platform/ads/AdNetwork.h"
 #include "services/detail/AdInbox.h"

@@ -2,6 +2,7 @@
 // inbox; the frame step takes them, and the two timed routines wait for them frame by frame.
 #include "services/CSGooglePlayReviewManager.h"
 
+#include "engine/registry/Registry.h"
 #include "platform/Services.h"
 #include "services/CSUtility.h"
 #include "services/Singleton.h"

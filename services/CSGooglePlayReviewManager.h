@@ -2,7 +2,9 @@
 // at most once per preparation after a good in-game rating.
 #pragma once
 
-#include "engine/registry/Registry.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+#include "engine/registry/RegistryFwd.h"
 #include "engine/runtime/RunStatic.h"
 #include "platform/review/ReviewPrompt.h"
 #include "services/detail/Inbox.h"

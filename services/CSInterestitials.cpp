@@ -2,6 +2,8 @@
 // the format's texts, the show checks and the caller's closed action.
 #include "services/CSInterestitials.h"
 
+#include "engine/registry/Registry.h"
+
 namespace {
 
 std::string interPaid(const platform::AdValue& value) {

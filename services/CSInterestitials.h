@@ -2,7 +2,7 @@
 // the caller's closed action on the main thread in a frame after the close.
 #pragma once
 
-#include "engine/registry/Registry.h"
+#include "engine/registry/RegistryFwd.h"
 #include "platform/ads/AdNetwork.h"
 #include "services/detail/FullScreenAdManager.h"
 

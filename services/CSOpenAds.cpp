@@ -4,6 +4,7 @@
 // the return-to-the-app rule.
 #include "services/CSOpenAds.h"
 
+#include "engine/registry/Registry.h"
 #include "engine/runtime/MainThread.h"
 #include "engine/runtime/Runtime.h"
 #include "services/TextFormat.h"

@@ -2,7 +2,7 @@
 // to the main menu with a maximum wait), and again when the player returns to the app.
 #pragma once
 
-#include "engine/registry/Registry.h"
+#include "engine/registry/RegistryFwd.h"
 #include "engine/routine/Routine.h"
 #include "engine/time/WallClock.h"
 #include "platform/ads/AdNetwork.h"

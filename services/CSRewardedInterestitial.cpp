@@ -2,6 +2,8 @@
 // file holds the format's texts and rules, the show checks and the caller's three actions.
 #include "services/CSRewardedInterestitial.h"
 
+#include "engine/registry/Registry.h"
+
 namespace {
 
 std::string rewardedInterPaid(const platform::AdValue&) {

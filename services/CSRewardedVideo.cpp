@@ -2,6 +2,8 @@
 // the format's texts, the show checks and the caller's completion and failure actions.
 #include "services/CSRewardedVideo.h"
 
+#include "engine/registry/Registry.h"
+
 namespace {
 
 std::string rewardedPaid(const platform::AdValue& value) {

@@ -2,7 +2,7 @@
 // action (reward earned) or failure action on the main thread in a later frame.
 #pragma once
 
-#include "engine/registry/Registry.h"
+#include "engine/registry/RegistryFwd.h"
 #include "platform/ads/AdNetwork.h"
 #include "services/detail/FullScreenAdManager.h"
 

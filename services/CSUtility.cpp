@@ -4,6 +4,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/registry/Registry.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/MainThread.h"
 #include "engine/runtime/Runtime.h"

@@ -3,7 +3,9 @@
 // settings, runs its start-up and prints every message of the layer through `log`.
 #pragma once
 
-#include "engine/registry/Registry.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+#include "engine/registry/RegistryFwd.h"
 #include "engine/runtime/RunStatic.h"
 #include "engine/time/WallClock.h"
 #include "platform/ads/AdTypes.h"

@@ -1,6 +1,8 @@
 // A star button of the rating dialog.
 #include "services/EmptyStarModel.h"
 
+#include "engine/registry/Registry.h"
+
 void EmptyStarModel::onEnable() {
     listening_ = true;
     auto* button = gameObject().getComponent<engine::Button>();

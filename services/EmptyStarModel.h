@@ -1,7 +1,9 @@
 // One star button of the rating dialog: a click passes the star's number to the dialog.
 #pragma once
 
-#include "engine/registry/Registry.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+#include "engine/registry/RegistryFwd.h"
 #include "services/RateUSManager.h"
 
 class EmptyStarModel : public engine::Component {

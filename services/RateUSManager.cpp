@@ -1,6 +1,7 @@
 // The rating dialog's logic.
 #include "services/RateUSManager.h"
 
+#include "engine/registry/Registry.h"
 #include "services/CSFirebase.h"
 #include "services/CSUtility.h"
 

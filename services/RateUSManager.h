@@ -2,7 +2,9 @@
 // rating events and, for four or five stars, asks for the store review prompt.
 #pragma once
 
-#include "engine/registry/Registry.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+#include "engine/registry/RegistryFwd.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 

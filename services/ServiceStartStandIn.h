@@ -4,7 +4,9 @@
 // the real start-up component is there.
 #pragma once
 
-#include "engine/registry/Registry.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+#include "engine/registry/RegistryFwd.h"
 
 class ServiceStartStandIn : public engine::Component {
 public:

@@ -3,7 +3,7 @@
 // can add plain callables too.
 #pragma once
 
-#include "engine/registry/TypeInfo.h"
+#include "engine/registry/RegistryFwd.h"
 #include "engine/registry/Value.h"
 
 #include <functional>

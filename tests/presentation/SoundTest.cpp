@@ -3,6 +3,7 @@
 // waits.
 #include "engine/log/Log.h"
 #include "engine/registry/EngineTypes.h"
+#include "engine/registry/Registry.h"
 #include "engine/runtime/HeadlessDriver.h"
 #include "engine/time/Time.h"
 #include "presentation/PresentationTypes.h"
