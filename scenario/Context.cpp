@@ -20,26 +20,26 @@ namespace {
 
 constexpr const char* kClockStart = "2026-01-01T00:00:00Z";
 
-fs::path makeStoreFolder() {
+} // namespace
+
+fs::path makePrivateFolder(std::string_view prefix) {
     static std::atomic<int> counter{0};
     std::error_code ec;
     fs::path base = fs::temp_directory_path(ec);
     if (ec) base = ".";
-    fs::path folder = base / ("crindle-scenario-" + std::to_string(::getpid()) + "-" +
+    fs::path folder = base / (std::string(prefix) + "-" + std::to_string(::getpid()) + "-" +
                               std::to_string(counter.fetch_add(1)));
     fs::remove_all(folder, ec);
     fs::create_directories(folder, ec);
     return folder;
 }
 
-} // namespace
-
 Context::Context(fs::path file, RunOptions options, bool lastingStore)
     : file_(std::move(file)), options_(std::move(options)),
       capture_(std::make_unique<engine::LogCapture>()), step_(options_.step) {
     if (!(step_ > 0)) step_ = 1.0 / 60.0;
     engine::WallClock::parseUtc(kClockStart, clockNow_);
-    if (lastingStore) storeFolder_ = makeStoreFolder();
+    if (lastingStore) storeFolder_ = makePrivateFolder("crindle-scenario");
     startRuntime();
 }
 

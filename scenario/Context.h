@@ -24,6 +24,10 @@ class Project;
 
 namespace scenario {
 
+/// A new empty folder under the temporary folder, named "<prefix>-<process>-<n>", for files a
+/// scenario run keeps to itself (the caller removes it).
+std::filesystem::path makePrivateFolder(std::string_view prefix);
+
 class Context {
 public:
     /// Starts the first runtime of a run of `file`: an empty store (in memory, or in a private

@@ -7,10 +7,8 @@
 #include "platform/sandbox/Sandboxes.h"
 #include "scenario/Commands.h"
 
-#include <atomic>
 #include <cctype>
 #include <system_error>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using scenario::Action;
@@ -33,21 +31,9 @@ struct SandboxFolder {
     }
 };
 
-fs::path makeFolder() {
-    static std::atomic<int> counter{0};
-    std::error_code ec;
-    fs::path base = fs::temp_directory_path(ec);
-    if (ec) base = ".";
-    fs::path folder = base / ("crindle-sandbox-" + std::to_string(::getpid()) + "-" +
-                              std::to_string(counter.fetch_add(1)));
-    fs::remove_all(folder, ec);
-    fs::create_directories(folder, ec);
-    return folder;
-}
-
 void installForScenario(Context& ctx) {
     auto& folder = ctx.state<SandboxFolder>();
-    if (folder.path.empty()) folder.path = makeFolder();
+    if (folder.path.empty()) folder.path = scenario::makePrivateFolder("crindle-sandbox");
     fs::path document = ctx.findFile(kRemoteDocument).value_or(fs::path(kRemoteDocument));
     platform::installSandboxServices(ctx.runtime(), document, folder.path,
                                      platform::DeliveryMode::Deterministic);
