@@ -3,9 +3,9 @@
 // command table or the tree.
 #include "RunCrindle.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
 #include <map>
-#include <regex>
 #include <set>
 
 namespace {
@@ -79,17 +79,32 @@ TEST(ScenarioDocs, EveryCommandHasASectionWithAnAcceptedExample) {
 /// Every path into the tree the page names ("tests/fixtures/...", "scenario/Commands.h").
 TEST(ScenarioDocs, NamedFilesExist) {
     const std::string text = docs();
-    const std::regex path(
-        R"((?:^|[\s`(])((?:content|docs|tests|scenario|app|engine|game|platform|services)/[\w./-]*))");
+    const std::vector<std::string> tops{"content/", "docs/", "tests/",    "scenario/", "app/",
+                                        "engine/",  "game/", "platform/", "services/"};
+    auto pathChar = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '/' ||
+               c == '-';
+    };
     int named = 0;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), path);
-         it != std::sregex_iterator(); ++it) {
-        std::string name = (*it)[1];
-        while (!name.empty() && (name.back() == '.' || name.back() == ','))
-            name.pop_back();
+    for (std::size_t i = 0; i < text.size();) {
+        if (!pathChar(text[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && pathChar(text[end]))
+            ++end;
+        std::string word = text.substr(i, end - i);
+        i = end;
+        bool inTree = false;
+        for (auto& top : tops)
+            inTree = inTree || word.rfind(top, 0) == 0;
+        if (!inTree) continue;
+        while (!word.empty() && (word.back() == '.' || word.back() == ','))
+            word.pop_back();
         ++named;
-        EXPECT_TRUE(fs::exists(fs::path(CRINDLE_SOURCE_DIR) / name))
-            << "docs/scenarios.md names " << name << ", which does not exist";
+        EXPECT_TRUE(fs::exists(fs::path(CRINDLE_SOURCE_DIR) / word))
+            << "docs/scenarios.md names " << word << ", which does not exist";
     }
     EXPECT_GT(named, 5);
 }
