@@ -1,6 +1,7 @@
 #include "presentation/AutoTyping.h"
 
 #include "engine/object/GameObject.h"
+#include "engine/registry/Registry.h"
 #include "presentation/detail/CodeUnits.h"
 
 void AutoTyping::onEnable() {

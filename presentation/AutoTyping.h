@@ -3,8 +3,9 @@
 // object. The characters are added to whatever the element already shows.
 #pragma once
 
+#include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
-#include "engine/registry/Registry.h"
+#include "engine/registry/RegistryFwd.h"
 #include "engine/ui/Text.h"
 
 #include <string>

@@ -1,6 +1,7 @@
 #include "presentation/InstallButtonAnimation.h"
 
 #include "engine/object/GameObject.h"
+#include "engine/registry/Registry.h"
 
 void InstallButtonAnimation::update() {
     scale += tempFlag ? 0.01f : -0.01f;

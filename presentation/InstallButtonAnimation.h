@@ -3,7 +3,9 @@
 // game is paused.
 #pragma once
 
-#include "engine/registry/Registry.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+#include "engine/registry/RegistryFwd.h"
 
 class InstallButtonAnimation : public engine::Component {
 public:

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
+#include "engine/registry/Registry.h"
 #include "engine/ui/RectTransform.h"
 #include "presentation/detail/TweenPreset.h"
 

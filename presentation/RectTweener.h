@@ -4,7 +4,9 @@
 #pragma once
 
 #include "engine/math/Vector.h"
-#include "engine/registry/Registry.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+#include "engine/registry/RegistryFwd.h"
 #include "platform/tween/Tween.h"
 
 namespace TweenLibraries {

@@ -4,7 +4,9 @@
 // this preset's own earlier tweens (its fade included), are stopped first.
 #pragma once
 
-#include "engine/registry/Registry.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+#include "engine/registry/RegistryFwd.h"
 #include "platform/tween/Tween.h"
 
 namespace Vantor {

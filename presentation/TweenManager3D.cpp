@@ -1,6 +1,7 @@
 #include "presentation/TweenManager3D.h"
 
 #include "engine/object/GameObject.h"
+#include "engine/registry/Registry.h"
 #include "presentation/detail/TweenPreset.h"
 
 namespace Vantor {

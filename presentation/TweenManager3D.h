@@ -2,7 +2,9 @@
 // stands still while the game is paused). Earlier tweens of the object are left running.
 #pragma once
 
-#include "engine/registry/Registry.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+#include "engine/registry/RegistryFwd.h"
 #include "platform/tween/Tween.h"
 
 namespace Vantor {

@@ -1,6 +1,7 @@
 #include "presentation/continous_rotation.h"
 
 #include "engine/object/GameObject.h"
+#include "engine/registry/Registry.h"
 #include "engine/time/Time.h"
 
 void continous_rotation::update() {

@@ -2,7 +2,9 @@
 // stands still while the game is paused). The spelling is the scenes' own.
 #pragma once
 
-#include "engine/registry/Registry.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+#include "engine/registry/RegistryFwd.h"
 
 class continous_rotation : public engine::Component {
 public:

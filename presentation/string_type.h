@@ -4,8 +4,9 @@
 #pragma once
 
 #include "engine/audio/AudioSource.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
-#include "engine/registry/Registry.h"
+#include "engine/registry/RegistryFwd.h"
 
 #include <string>
 

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
 #include "engine/registry/EngineTypes.h"
+#include "engine/registry/Registry.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/time/Time.h"
