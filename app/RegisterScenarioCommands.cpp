@@ -5,8 +5,6 @@
 #include "services/scenario/ServiceScenarioCommands.h"
 
 void registerAllScenarioCommands() {
-    // The service layer's set-up before the sandboxes': its frame hook samples the clock that
-    // the sandboxes' answers read in their pump.
     registerServiceScenarioCommands();
     registerSandboxScenarioCommands();
     registerGameScenarioCommands();
