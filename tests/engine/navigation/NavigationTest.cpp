@@ -1,0 +1,261 @@
+// Navigation: a mesh built from a floor of boxes, an agent walking around a wall (never through
+// it), stopping distance and auto-braking, when a path is pending, the mesh cache across scene
+// loads and geometry changes, the same run twice, and agents or destinations off the mesh.
+#include "engine/log/Log.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshModifier.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/navigation/NavigationWorld.h"
+#include "engine/physics/Collider.h"
+#include "engine/runtime/Runtime.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+constexpr double kStep = 0.02; // one frame is one fixed step
+
+/// A 20 x 20 floor of four boxes with its top at y = 0, and a wall across the middle from
+/// z = -6 to z = 6 (x from -0.5 to 0.5), so the way from x = -5 to x = 5 goes round an end.
+void buildLevel(Runtime& rt, bool withWall = true) {
+    GameObject& level = rt.createObject("Level");
+    level.addComponent<NavMeshSurface>();
+    for (int i = 0; i < 4; ++i) {
+        GameObject& tile = rt.createObject("Floor" + std::to_string(i), &level.transform());
+        tile.transform().setPosition({i % 2 ? 5.0f : -5.0f, -0.5f, i / 2 ? 5.0f : -5.0f});
+        tile.addComponent<BoxCollider>().setSize({10, 1, 10});
+    }
+    if (withWall) {
+        GameObject& wall = rt.createObject("Wall", &level.transform());
+        wall.transform().setPosition({0, 1, 0});
+        wall.addComponent<BoxCollider>().setSize({1, 2, 12});
+    }
+}
+
+class Navigation : public ::testing::Test {
+protected:
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            rt.frame(kStep);
+    }
+    NavMeshAgent& agent(const char* name, Vector3 at) {
+        GameObject& o = rt.createObject(name);
+        o.transform().setPosition(at);
+        return o.addComponent<NavMeshAgent>();
+    }
+    Runtime rt;
+};
+
+TEST_F(Navigation, MeshFromAFloorOfBoxesHoldsAgentsOnTheFloor) {
+    LogCapture log;
+    buildLevel(rt);
+    NavMeshAgent& a = agent("Walker", {-5, 0.3f, 2});
+    frames(1);
+    auto* surface = rt.find("Level")->getComponent<NavMeshSurface>();
+    EXPECT_GT(surface->polygonCount(), 0);
+    EXPECT_TRUE(log.contains("Level (NavMeshSurface): navigation mesh built, "));
+    EXPECT_TRUE(a.isOnNavMesh());
+    // Snapped down onto the floor's top, within a fraction of a cell.
+    Vector3 p = a.transform().position();
+    EXPECT_NEAR(p.y, 0, 0.06);
+    EXPECT_NEAR(p.x, -5, 1e-3);
+    EXPECT_NEAR(p.z, 2, 1e-3);
+}
+
+TEST_F(Navigation, AgentWalksRoundTheWallNeverThroughIt) {
+    buildLevel(rt);
+    NavMeshAgent& a = agent("Walker", {-5, 0, 0});
+    a.speed = 4;
+    frames(1);
+    ASSERT_TRUE(a.SetDestination({5, 0, 0}));
+    frames(1);
+    ASSERT_TRUE(a.hasPath());
+    // Round an end of the wall: much longer than the 10 units straight across.
+    EXPECT_GT(a.remainingDistance(), 14);
+    EXPECT_LT(a.remainingDistance(), 20);
+    float last = a.remainingDistance();
+    for (int i = 0; i < 500; ++i) {
+        frames(1);
+        Vector3 p = a.transform().position();
+        // Never inside the wall or its radius; it crosses x = 0 only past an end.
+        if (std::fabs(p.x) < 1.0f) {
+            ASSERT_GT(std::fabs(p.z), 6.4f) << "step " << i;
+        }
+        ASSERT_LE(a.remainingDistance(), last + 1e-3f) << "step " << i;
+        last = a.remainingDistance();
+    }
+    Vector3 p = a.transform().position();
+    EXPECT_NEAR(p.x, 5, 0.05);
+    EXPECT_NEAR(p.z, 0, 0.05);
+    EXPECT_NEAR(a.remainingDistance(), 0, 0.05);
+    EXPECT_EQ(a.velocity(), Vector3{});
+}
+
+struct BrakeCase {
+    bool autoBraking;
+    float stoppingDistance;
+};
+
+class Braking : public Navigation, public ::testing::WithParamInterface<BrakeCase> {};
+
+TEST_P(Braking, StopsShortByTheStoppingDistanceBrakingOnlyWhenAsked) {
+    buildLevel(rt, false);
+    NavMeshAgent& a = agent("Walker", {-8, 0, 3});
+    a.speed = 5;
+    a.acceleration = 10;
+    a.autoBraking = GetParam().autoBraking;
+    a.stoppingDistance = GetParam().stoppingDistance;
+    frames(1);
+    ASSERT_TRUE(a.SetDestination({8, 0, 3}));
+    float lastSpeed = 0;
+    for (int i = 0; i < 400; ++i) {
+        float before = a.remainingDistance();
+        frames(1);
+        float v = a.velocity().length();
+        if (v > 0) lastSpeed = v;
+        // Braking: slow before the stopping point; without: full speed up to it.
+        if (before > 0 && before - a.stoppingDistance < 0.3f && v > 0) {
+            if (a.autoBraking) {
+                EXPECT_LT(v, 3.0f) << "step " << i;
+            } else {
+                EXPECT_GT(v, 4.0f) << "step " << i;
+            }
+        }
+    }
+    EXPECT_NEAR(a.remainingDistance(), GetParam().stoppingDistance, 0.05);
+    EXPECT_NEAR(a.transform().position().x, 8 - GetParam().stoppingDistance, 0.05);
+    EXPECT_EQ(a.velocity(), Vector3{});
+    if (a.autoBraking) {
+        EXPECT_LT(lastSpeed, 1.5f);
+    } else {
+        EXPECT_NEAR(lastSpeed, 5, 0.01);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Braking,
+                         ::testing::Values(BrakeCase{true, 0}, BrakeCase{true, 2},
+                                           BrakeCase{false, 0}, BrakeCase{false, 2}));
+
+TEST_F(Navigation, PathIsPendingUntilTheNextStep) {
+    buildLevel(rt);
+    NavMeshAgent& a = agent("Walker", {-5, 0, 0});
+    frames(1);
+    EXPECT_FALSE(a.pathPending());
+    ASSERT_TRUE(a.SetDestination({5, 0, 0}));
+    EXPECT_TRUE(a.pathPending());
+    EXPECT_FALSE(a.hasPath());
+    // Time scale 0 has no fixed steps: the path waits.
+    rt.time().timeScale = 0;
+    frames(3);
+    EXPECT_TRUE(a.pathPending());
+    rt.time().timeScale = 1;
+    frames(1);
+    EXPECT_FALSE(a.pathPending());
+    EXPECT_TRUE(a.hasPath());
+    EXPECT_GT(a.remainingDistance(), 10);
+    // A new destination each step (a chase) is pending again until the step plans it.
+    ASSERT_TRUE(a.SetDestination({5, 0, 8}));
+    EXPECT_TRUE(a.pathPending());
+    frames(1);
+    EXPECT_FALSE(a.pathPending());
+    a.ResetPath();
+    frames(1);
+    EXPECT_FALSE(a.hasPath());
+    EXPECT_EQ(a.remainingDistance(), 0);
+}
+
+TEST_F(Navigation, MeshIsReusedOnReloadAndRebuiltWhenTheGeometryChanges) {
+    bool wall = true;
+    rt.scenes().setSceneList({{"Level", [&](Scene&) {
+                                   buildLevel(rt, wall);
+                                   return true;
+                               }}});
+    LogCapture log;
+    ASSERT_TRUE(rt.scenes().loadSceneNow(0));
+    frames(1);
+    NavigationWorld& world = *NavigationWorld::find(rt);
+    EXPECT_EQ(world.buildCount(), 1);
+    ASSERT_TRUE(rt.scenes().loadSceneNow(0));
+    frames(1);
+    EXPECT_EQ(world.buildCount(), 1);
+    EXPECT_EQ(world.reuseCount(), 1);
+    EXPECT_TRUE(log.contains("navigation mesh unchanged, "));
+    // The same scene with other geometry is built again.
+    wall = false;
+    ASSERT_TRUE(rt.scenes().loadSceneNow(0));
+    frames(1);
+    EXPECT_EQ(world.buildCount(), 2);
+    // So is a moved wall, when the level asks for a rebuild; asking again changes nothing.
+    rt.find("Level/Floor0")->transform().setPosition({-5, -0.4f, -5});
+    auto* surface = rt.find("Level")->getComponent<NavMeshSurface>();
+    surface->BuildNavMesh();
+    EXPECT_EQ(world.buildCount(), 3);
+    surface->BuildNavMesh();
+    EXPECT_EQ(world.buildCount(), 3);
+    EXPECT_EQ(world.reuseCount(), 1);
+}
+
+TEST_F(Navigation, ModifiersIgnoreOrBlockTheirColliders) {
+    buildLevel(rt);
+    // Without the wall in the mesh the way is straight across.
+    rt.find("Level/Wall")->addComponent<NavMeshModifier>().ignoreFromBuild = true;
+    NavMeshAgent& a = agent("Walker", {-5, 0, 0});
+    frames(1);
+    ASSERT_TRUE(a.SetDestination({5, 0, 0}));
+    frames(1);
+    EXPECT_NEAR(a.remainingDistance(), 10, 0.05);
+}
+
+std::vector<Vector3> walkRun() {
+    Runtime rt;
+    buildLevel(rt);
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& o = rt.createObject("Walker" + std::to_string(i));
+        o.transform().setPosition({-6.0f + i, 0, -3.0f + 2 * i});
+        agents.push_back(&o.addComponent<NavMeshAgent>());
+    }
+    rt.frame(kStep);
+    for (int i = 0; i < 3; ++i)
+        agents[i]->SetDestination({6.0f - i, 0, 4.0f - 3 * i});
+    std::vector<Vector3> out;
+    for (int f = 0; f < 300; ++f) {
+        rt.frame(kStep);
+        for (NavMeshAgent* a : agents)
+            out.push_back(a->transform().position());
+    }
+    return out;
+}
+
+TEST(NavigationDeterminism, TheSameRunTwiceGivesTheSamePositions) {
+    std::vector<Vector3> first = walkRun();
+    EXPECT_EQ(first, walkRun());
+}
+
+TEST_F(Navigation, AnAgentOffTheMeshLogsOnceAndTheRestRuns) {
+    buildLevel(rt);
+    LogCapture log;
+    NavMeshAgent& lost = agent("Lost", {50, 0, 50});
+    NavMeshAgent& a = agent("Walker", {-5, 0, 0});
+    frames(5);
+    EXPECT_EQ(log.count("Lost (NavMeshAgent): (50, 0, 50) is not on a navigation mesh"), 1);
+    EXPECT_FALSE(lost.isOnNavMesh());
+    EXPECT_FALSE(lost.SetDestination({5, 0, 0}));
+    EXPECT_EQ(lost.transform().position(), (Vector3{50, 0, 50}));
+    // A destination off the mesh is refused with a warning; the path in hand stays.
+    ASSERT_TRUE(a.SetDestination({5, 0, 0}));
+    EXPECT_FALSE(a.SetDestination({40, 0, 0}));
+    EXPECT_TRUE(log.contains("Walker (NavMeshAgent): destination (40, 0, 0) is not on the "
+                             "navigation mesh"));
+    frames(400);
+    EXPECT_NEAR(a.transform().position().x, 5, 0.05);
+    // Moved onto the mesh, the lost agent finds its place.
+    EXPECT_TRUE(lost.Warp({3, 0, 3}));
+    EXPECT_TRUE(lost.isOnNavMesh());
+    frames(1);
+    EXPECT_EQ(log.count("is not on a navigation mesh"), 1);
+}
+
+} // namespace
