@@ -50,15 +50,21 @@ NavMeshAgent::NavMeshAgent(const NavMeshAgent& o)
       path_(std::make_unique<detail::AgentPath>()) {}
 
 NavMeshAgent::~NavMeshAgent() {
+    // Normally onDisable has let go already; scene-file checks make agents that never join.
+    if (!joined_) return;
     if (NavigationWorld* w = NavigationWorld::find(gameObject().runtime())) w->agentDisabled(*this);
 }
 
 void NavMeshAgent::onEnable() {
-    if (NavigationWorld* w = NavigationWorld::of(gameObject().runtime())) w->agentEnabled(*this);
+    if (NavigationWorld* w = NavigationWorld::of(gameObject().runtime())) {
+        w->agentEnabled(*this);
+        joined_ = true;
+    }
 }
 
 void NavMeshAgent::onDisable() {
     if (NavigationWorld* w = NavigationWorld::find(gameObject().runtime())) w->agentDisabled(*this);
+    joined_ = false;
     unplace();
     velocity_ = {};
     currentSpeed_ = 0;
@@ -107,19 +113,14 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
         unplace();
         if (!place(transform().position())) return false;
     }
-    detail::NavMeshData& m = *mesh_;
-    float across = m.settings.agentRadius * 2 + m.settings.cellSize;
-    const float extents[3] = {across, m.settings.agentHeight, across};
-    const float at[3] = {target.x, target.y, target.z};
-    dtPolyRef ref = 0;
-    float found[3];
-    if (dtStatusFailed(m.query->findNearestPoly(at, extents, m.filter.get(), &ref, found)) ||
-        ref == 0) {
+    std::uint32_t ref = 0;
+    Vector3 found;
+    if (!mesh_->nearest(target, ref, found)) {
         Log::warning(describe() + ": destination " + text(target) +
                      " is not on the navigation mesh; the agent keeps its current path");
         return false;
     }
-    destination_ = fromArray(found);
+    destination_ = found;
     path_->destinationPoly = ref;
     hasDestination_ = true;
     pathPending_ = true;

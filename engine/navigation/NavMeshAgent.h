@@ -91,6 +91,7 @@ private:
     bool hasPath_ = false;
     bool hasDestination_ = false;
     bool reportedOffMesh_ = false;
+    bool joined_ = false; // in its runtime's navigation world
     std::uint32_t joinOrder_ = 0;
 };
 

@@ -8,13 +8,17 @@
 namespace engine {
 
 NavMeshSurface::~NavMeshSurface() {
-    // Normally onDisable has let go already.
+    // Normally onDisable has let go already; scene-file checks make surfaces that never join.
+    if (!joined_) return;
     if (NavigationWorld* w = NavigationWorld::find(gameObject().runtime()))
         w->surfaceDisabled(*this);
 }
 
 void NavMeshSurface::onEnable() {
-    if (NavigationWorld* w = NavigationWorld::of(gameObject().runtime())) w->surfaceEnabled(*this);
+    if (NavigationWorld* w = NavigationWorld::of(gameObject().runtime())) {
+        w->surfaceEnabled(*this);
+        joined_ = true;
+    }
 }
 
 void NavMeshSurface::onDisable() {

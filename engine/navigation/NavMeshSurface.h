@@ -27,6 +27,12 @@ struct NavMeshData;
 /// built last time instead of building it again.
 class NavMeshSurface : public Component {
 public:
+    NavMeshSurface() = default;
+    /// A copy (a template's clone) keeps the settings and builds its own mesh.
+    NavMeshSurface(const NavMeshSurface& o)
+        : Component(o), agentRadius(o.agentRadius), agentHeight(o.agentHeight),
+          agentMaxClimb(o.agentMaxClimb), agentMaxSlope(o.agentMaxSlope), cellSize(o.cellSize),
+          cellHeight(o.cellHeight), collectChildrenOnly(o.collectChildrenOnly) {}
     ~NavMeshSurface() override;
 
     // Build settings, in world units and degrees.
@@ -54,6 +60,7 @@ private:
     friend class NavigationWorld;
     std::shared_ptr<detail::NavMeshData> mesh_;
     bool buildPending_ = false;
+    bool joined_ = false; // in its runtime's navigation world
     std::uint32_t joinOrder_ = 0;
 };
 

@@ -9,7 +9,7 @@
 #include "engine/runtime/RunStatic.h"
 #include "engine/runtime/Runtime.h"
 
-#include <DetourNavMeshQuery.h>
+#include <DetourNavMesh.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -192,18 +192,7 @@ std::shared_ptr<detail::NavMeshData> NavigationWorld::meshAt(Vector3 p, std::uin
     buildPending();
     for (NavMeshSurface* s : surfaces_) {
         if (!s || !s->mesh_) continue;
-        detail::NavMeshData& m = *s->mesh_;
-        // Erosion keeps the mesh a radius from walls: an agent may stand that far off it.
-        float across = m.settings.agentRadius * 2 + m.settings.cellSize;
-        const float extents[3] = {across, m.settings.agentHeight, across};
-        const float at[3] = {p.x, p.y, p.z};
-        dtPolyRef ref = 0;
-        float found[3];
-        if (dtStatusFailed(m.query->findNearestPoly(at, extents, m.filter.get(), &ref, found)) ||
-            ref == 0)
-            continue;
-        poly = ref;
-        nearest = {found[0], found[1], found[2]};
+        if (!s->mesh_->nearest(p, poly, nearest)) continue;
         return s->mesh_;
     }
     return nullptr;

@@ -184,4 +184,22 @@ bool NavMeshData::init(std::shared_ptr<const std::vector<unsigned char>> block,
     return true;
 }
 
+bool NavMeshData::nearest(Vector3 p, std::uint32_t& poly, Vector3& found) const {
+    // Erosion keeps the mesh a radius from walls: an agent may stand that far off it.
+    float across = settings.agentRadius * 2 + settings.cellSize;
+    const float extents[3] = {across, settings.agentHeight, across};
+    const float at[3] = {p.x, p.y, p.z};
+    dtPolyRef ref = 0;
+    float point[3];
+    if (dtStatusFailed(query->findNearestPoly(at, extents, filter.get(), &ref, point)) || ref == 0)
+        return false;
+    // Detour looks at polygons whose bounds meet the box; the point itself may lie outside it.
+    float dx = point[0] - p.x, dz = point[2] - p.z;
+    if (std::sqrt(dx * dx + dz * dz) > across || std::fabs(point[1] - p.y) > settings.agentHeight)
+        return false;
+    poly = ref;
+    found = {point[0], point[1], point[2]};
+    return true;
+}
+
 } // namespace engine::detail

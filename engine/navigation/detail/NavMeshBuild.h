@@ -2,8 +2,10 @@
 // (or cached) data block becomes. Internal to engine/navigation.
 #pragma once
 
+#include "engine/math/Vector.h"
 #include "engine/navigation/detail/NavGeometry.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +34,9 @@ struct NavMeshData {
 
     /// False when Detour refuses the data.
     bool init(std::shared_ptr<const std::vector<unsigned char>> data, const BuildSettings& s);
+    /// The walkable point nearest `p` within reach of an agent standing there (two radii and a
+    /// cell sideways, the agent's height up or down), and its polygon; false when there is none.
+    bool nearest(Vector3 p, std::uint32_t& poly, Vector3& found) const;
 
     std::shared_ptr<const std::vector<unsigned char>> data;
     dtNavMesh* mesh = nullptr;

@@ -5,9 +5,13 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshModifier.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/navigation/NavigationTypes.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/registry/Registry.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scenefile/SceneFile.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +210,39 @@ TEST_F(Navigation, ModifiersIgnoreOrBlockTheirColliders) {
     ASSERT_TRUE(a.SetDestination({5, 0, 0}));
     frames(1);
     EXPECT_NEAR(a.remainingDistance(), 10, 0.05);
+}
+
+TEST_F(Navigation, SceneFilesGiveSurfaceModifierAndAgentFields) {
+    registerPhysicsTypes(Registry::global());
+    registerNavigationTypes(Registry::global());
+    std::string error;
+    auto file = SceneFile::parse(R"({"objects": [
+      {"name": "Level", "components": [{"type": "NavMeshSurface", "fields": {
+        "agentRadius": 0.4, "agentHeight": 1.8, "agentMaxClimb": 0.3, "agentMaxSlope": 40,
+        "cellSize": 0.25, "cellHeight": 0.1, "collectChildrenOnly": true}}],
+       "children": [
+        {"name": "Floor", "transform": {"position": [0, -0.5, 0]}, "components": [
+          {"type": "BoxCollider", "fields": {"size": [20, 1, 20]}}]},
+        {"name": "Table", "transform": {"position": [5, 0.5, 5]}, "components": [
+          {"type": "BoxCollider", "fields": {"size": [2, 1, 2]}},
+          {"type": "NavMeshModifier", "fields": {"notWalkable": true, "ignoreFromBuild": false}}]}]},
+      {"name": "Guard", "transform": {"position": [-5, 0, -5]}, "components": [
+        {"type": "NavMeshAgent", "fields": {"speed": 5, "angularSpeed": 360, "acceleration": 20,
+          "stoppingDistance": 2, "autoBraking": false, "isStopped": false}}]}
+    ]})",
+                                 "navigation.json", error);
+    ASSERT_TRUE(file) << error;
+    ASSERT_TRUE(file->build(rt, error)) << error;
+    frames(1);
+    auto* agent = rt.find("Guard")->getComponent<NavMeshAgent>();
+    EXPECT_EQ(agent->speed, 5);
+    EXPECT_EQ(agent->stoppingDistance, 2);
+    EXPECT_FALSE(agent->autoBraking);
+    EXPECT_TRUE(agent->isOnNavMesh());
+    EXPECT_EQ(rt.find("Level")->getComponent<NavMeshSurface>()->cellSize, 0.25f);
+    // The table top is not floor: a destination on it is refused.
+    EXPECT_TRUE(agent->SetDestination({5, 0, -5}));
+    EXPECT_FALSE(agent->SetDestination({5, 1, 5}));
 }
 
 std::vector<Vector3> walkRun() {
