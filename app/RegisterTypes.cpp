@@ -1,5 +1,6 @@
 #include "app/RegisterTypes.h"
 
+#include "engine/navigation/NavigationTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/registry/EngineTypes.h"
 #include "engine/registry/Registry.h"
@@ -11,6 +12,7 @@ void registerAllTypes(engine::Registry& registry) {
     // The runtime's own types first: the game's components refer to them.
     engine::registerEngineTypes(registry);
     engine::registerPhysicsTypes(registry);
+    engine::registerNavigationTypes(registry);
     registerServiceTypes(registry);
     registerPresentationTypes(registry);
     registerGameTypes(registry);
