@@ -155,6 +155,16 @@ void NavMeshAgent::planPath() {
     pathPending_ = false;
     detail::NavMeshData& m = *mesh_;
     dtPathCorridor& c = path_->corridor;
+    // Found again on the mesh the agent stands on now (it may have been rebuilt since).
+    std::uint32_t goal = 0;
+    Vector3 snapped;
+    if (!m.nearest(destination_, goal, snapped)) {
+        hasPath_ = false;
+        remaining_ = 0;
+        return;
+    }
+    destination_ = snapped;
+    path_->destinationPoly = goal;
     dtPolyRef polys[detail::AgentPath::kMaxPolys];
     int count = 0;
     const float* from = c.getPos();

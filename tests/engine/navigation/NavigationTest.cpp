@@ -13,6 +13,8 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scenefile/SceneFile.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -83,8 +85,12 @@ TEST_F(Navigation, AgentWalksRoundTheWallNeverThroughIt) {
     for (int i = 0; i < 500; ++i) {
         frames(1);
         Vector3 p = a.transform().position();
-        // Never inside the wall or its radius; it crosses x = 0 only past an end.
-        if (std::fabs(p.x) < 1.0f) {
+        // Never nearer the wall than its radius (less half a cell of voxel rounding), so it
+        // crosses x = 0 only past an end.
+        float dx = std::max(0.0f, std::fabs(p.x) - 0.5f), dz = std::max(0.0f, std::fabs(p.z) - 6);
+        ASSERT_GT(std::sqrt(dx * dx + dz * dz), 0.4f)
+            << "step " << i << " at " << p.x << ", " << p.z;
+        if (std::fabs(p.x) < 0.5f) {
             ASSERT_GT(std::fabs(p.z), 6.4f) << "step " << i;
         }
         ASSERT_LE(a.remainingDistance(), last + 1e-3f) << "step " << i;
