@@ -1,5 +1,6 @@
 #include "app/RegisterScenarioCommands.h"
 
+#include "engine/navigation/scenario/NavigationScenarioCommands.h"
 #include "game/scenario/GameScenarioCommands.h"
 #include "platform/sandbox/scenario/SandboxScenarioCommands.h"
 #include "services/scenario/ServiceScenarioCommands.h"
@@ -7,5 +8,6 @@
 void registerAllScenarioCommands() {
     registerServiceScenarioCommands();
     registerSandboxScenarioCommands();
+    registerNavigationScenarioCommands();
     registerGameScenarioCommands();
 }
