@@ -30,11 +30,8 @@ std::vector<WorldSlot>& worlds() {
     static std::vector<WorldSlot> list;
     return list;
 }
-// Runtimes past their shutdown hook: components enabled while they tear down get no world.
-std::vector<Runtime*>& closingRuntimes() {
-    static std::vector<Runtime*> list;
-    return list;
-}
+// The runtime being torn down, if any; every new runtime starts with none.
+RunStatic<const Runtime*> g_closing{nullptr};
 
 detail::BuildSettings settingsOf(const NavMeshSurface& s) {
     return {s.agentRadius,   s.agentHeight, s.agentMaxClimb,
@@ -54,30 +51,21 @@ template <class T> void sweep(std::vector<T*>& list) {
 
 NavigationWorld* NavigationWorld::of(Runtime& runtime) {
     if (NavigationWorld* w = find(runtime)) return w;
-    static bool resetsRegistered = false;
-    if (!resetsRegistered) {
-        resetsRegistered = true;
-        // A new runtime may sit where a closed one was: it is not closing.
-        detail::registerRunStatic([] {
-            auto& list = closingRuntimes();
-            list.erase(std::remove(list.begin(), list.end(), Runtime::currentOrNull()), list.end());
-        });
-    }
+    // Objects going with their runtime may still switch agents on (in onDisable, say); a world
+    // made then would outlive the runtime, so none is, as for physics.
+    if (g_closing.get() == &runtime) return nullptr;
     Runtime* rt = &runtime;
-    auto& closing = closingRuntimes();
-    if (std::find(closing.begin(), closing.end(), rt) != closing.end()) return nullptr;
     worlds().push_back({rt, std::unique_ptr<NavigationWorld>(new NavigationWorld(runtime))});
     NavigationWorld* world = worlds().back().world.get();
     // Dropped before the runtime's objects go: their components then find no world to leave.
     runtime.addShutdownHook([rt] {
+        g_closing = rt;
         auto& list = worlds();
         auto it = std::find_if(list.begin(), list.end(),
                                [rt](const WorldSlot& s) { return s.runtime == rt; });
         if (it == list.end()) return;
         std::unique_ptr<NavigationWorld> gone = std::move(it->world);
         list.erase(it);
-        gone.reset();
-        closingRuntimes().push_back(rt);
     });
     return world;
 }

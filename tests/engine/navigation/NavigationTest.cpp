@@ -301,4 +301,27 @@ TEST_F(Navigation, AnAgentOffTheMeshLogsOnceAndTheRestRuns) {
     EXPECT_EQ(log.count("is not on a navigation mesh"), 1);
 }
 
+/// Switches another object on as it goes (as game code may while a runtime tears down).
+class SwitchOnWhenOff : public Component {
+public:
+    GameObject* target = nullptr;
+    void onDisable() override {
+        if (target) target->setActive(true);
+    }
+};
+
+TEST(NavigationWorlds, AgentsEnabledDuringTeardownDoNotHauntTheNextRuntime) {
+    for (int round = 0; round < 3; ++round) {
+        Runtime rt; // each round's runtime takes the last one's place
+        auto& switcher = rt.createObject("Switch").addComponent<SwitchOnWhenOff>();
+        buildLevel(rt);
+        GameObject& hidden = rt.createObject("Hidden");
+        hidden.setActive(false);
+        hidden.addComponent<NavMeshAgent>();
+        switcher.target = &hidden;
+        rt.frame(kStep);
+        ASSERT_NE(NavigationWorld::find(rt), nullptr);
+    }
+}
+
 } // namespace
