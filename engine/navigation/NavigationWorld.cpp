@@ -6,12 +6,11 @@
 #include "engine/navigation/detail/NavGeometry.h"
 #include "engine/navigation/detail/NavMeshBuild.h"
 #include "engine/object/GameObject.h"
-#include "engine/runtime/RunStatic.h"
+#include "engine/runtime/PerRuntime.h"
 #include "engine/runtime/Runtime.h"
 
 #include <DetourNavMesh.h>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 namespace engine {
@@ -21,17 +20,11 @@ static_assert(sizeof(dtPolyRef) == sizeof(std::uint32_t),
 
 namespace {
 
-struct WorldSlot {
-    Runtime* runtime;
-    std::unique_ptr<NavigationWorld> world;
-};
 // Worlds by runtime; only the main thread touches them.
-std::vector<WorldSlot>& worlds() {
-    static std::vector<WorldSlot> list;
-    return list;
+PerRuntime<NavigationWorld>& worlds() {
+    static PerRuntime<NavigationWorld> all;
+    return all;
 }
-// The runtime being torn down, if any; every new runtime starts with none.
-RunStatic<const Runtime*> g_closing{nullptr};
 
 detail::BuildSettings settingsOf(const NavMeshSurface& s) {
     return {s.agentRadius,   s.agentHeight, s.agentMaxClimb,
@@ -50,30 +43,12 @@ template <class T> void sweep(std::vector<T*>& list) {
 } // namespace
 
 NavigationWorld* NavigationWorld::of(Runtime& runtime) {
-    if (NavigationWorld* w = find(runtime)) return w;
-    // Objects going with their runtime may still switch agents on (in onDisable, say); a world
-    // made then would outlive the runtime, so none is, as for physics.
-    if (g_closing.get() == &runtime) return nullptr;
-    Runtime* rt = &runtime;
-    worlds().push_back({rt, std::unique_ptr<NavigationWorld>(new NavigationWorld(runtime))});
-    NavigationWorld* world = worlds().back().world.get();
     // Dropped before the runtime's objects go: their components then find no world to leave.
-    runtime.addShutdownHook([rt] {
-        g_closing = rt;
-        auto& list = worlds();
-        auto it = std::find_if(list.begin(), list.end(),
-                               [rt](const WorldSlot& s) { return s.runtime == rt; });
-        if (it == list.end()) return;
-        std::unique_ptr<NavigationWorld> gone = std::move(it->world);
-        list.erase(it);
-    });
-    return world;
+    return worlds().of(runtime);
 }
 
 NavigationWorld* NavigationWorld::find(Runtime& runtime) {
-    for (auto& s : worlds())
-        if (s.runtime == &runtime) return s.world.get();
-    return nullptr;
+    return worlds().find(runtime);
 }
 
 NavigationWorld::NavigationWorld(Runtime& runtime) : runtime_(runtime) {
@@ -128,7 +103,6 @@ void NavigationWorld::buildPending() {
 
 void NavigationWorld::build(NavMeshSurface& s) {
     s.buildPending_ = false;
-    auto start = std::chrono::steady_clock::now();
     detail::NavInput input = detail::gatherGeometry(s);
     std::uint64_t hash = detail::hashInput(input, s);
     CacheEntry& entry = cache_[cacheKey(s)];
@@ -163,15 +137,14 @@ void NavigationWorld::build(NavMeshSurface& s) {
         else
             Log::error(s.describe() + ": Detour refused the navigation mesh data");
     }
-    double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    // No build time in the line: the same run twice must log the same lines (the benchmarks
+    // measure the build).
     char line[160];
     if (reused)
         std::snprintf(line, sizeof line, ": navigation mesh unchanged, %d polygons reused",
                       s.polygonCount());
     else
-        std::snprintf(line, sizeof line, ": navigation mesh built, %d polygons in %.1f ms",
-                      s.polygonCount(), ms);
+        std::snprintf(line, sizeof line, ": navigation mesh built, %d polygons", s.polygonCount());
     Log::info(s.describe() + line);
 }
 

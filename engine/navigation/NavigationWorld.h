@@ -22,6 +22,7 @@ namespace engine {
 class NavMeshAgent;
 class NavMeshSurface;
 class Runtime;
+template <class T> class PerRuntime;
 namespace detail {
 struct NavMeshData;
 }
@@ -55,6 +56,7 @@ public:
     void agentDisabled(NavMeshAgent& a);
 
 private:
+    friend class PerRuntime<NavigationWorld>;
     explicit NavigationWorld(Runtime& runtime);
     void step();
     void build(NavMeshSurface& s);
