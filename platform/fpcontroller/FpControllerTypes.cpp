@@ -1,0 +1,18 @@
+#include "platform/fpcontroller/FpControllerTypes.h"
+
+#include "engine/registry/Registry.h"
+#include "platform/fpcontroller/FirstPersonCamera.h"
+#include "platform/fpcontroller/FirstPersonPlayer.h"
+#include "platform/fpcontroller/LegsModel.h"
+#include "platform/fpcontroller/SpawnManager.h"
+
+namespace platform {
+
+void registerFpControllerTypes(engine::Registry& r) {
+    CRINDLE_COMPONENT(r, FirstPersonPlayer);
+    CRINDLE_COMPONENT(r, FirstPersonCamera);
+    CRINDLE_COMPONENT(r, SpawnManager);
+    CRINDLE_COMPONENT(r, LegsModel);
+}
+
+} // namespace platform

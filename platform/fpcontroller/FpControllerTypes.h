@@ -1,0 +1,13 @@
+// The first-person controller's components for scene files.
+#pragma once
+
+namespace engine {
+class Registry;
+}
+
+namespace platform {
+
+/// Registers "FirstPersonPlayer", "FirstPersonCamera", "SpawnManager" and "LegsModel".
+void registerFpControllerTypes(engine::Registry& registry);
+
+} // namespace platform
