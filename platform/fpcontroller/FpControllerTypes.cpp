@@ -1,6 +1,8 @@
 #include "platform/fpcontroller/FpControllerTypes.h"
 
 #include "engine/registry/Registry.h"
+#include "platform/fpcontroller/Door.h"
+#include "platform/fpcontroller/DoorKey.h"
 #include "platform/fpcontroller/FirstPersonCamera.h"
 #include "platform/fpcontroller/FirstPersonPlayer.h"
 #include "platform/fpcontroller/LegsModel.h"
@@ -13,6 +15,8 @@ void registerFpControllerTypes(engine::Registry& r) {
     CRINDLE_COMPONENT(r, FirstPersonCamera);
     CRINDLE_COMPONENT(r, SpawnManager);
     CRINDLE_COMPONENT(r, LegsModel);
+    CRINDLE_COMPONENT(r, Door);
+    CRINDLE_COMPONENT(r, DoorKey);
 }
 
 } // namespace platform

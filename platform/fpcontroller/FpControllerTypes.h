@@ -7,7 +7,8 @@ class Registry;
 
 namespace platform {
 
-/// Registers "FirstPersonPlayer", "FirstPersonCamera", "SpawnManager" and "LegsModel".
+/// Registers "FirstPersonPlayer", "FirstPersonCamera", "SpawnManager", "LegsModel", "Door" and
+/// "DoorKey".
 void registerFpControllerTypes(engine::Registry& registry);
 
 } // namespace platform

@@ -1,7 +1,7 @@
 // The first-person controller on a floor of boxes: walk, run, strafe and crouch speeds; a jump
 // that rises and lands; crouching under a low ceiling and standing up only in the open; walls
-// that stop and slide; look with clamped pitch; controls taken away; scene-file fields; and the
-// same run twice giving the same track.
+// that stop and slide; look with clamped pitch; controls taken away; doors, locks and keys;
+// scene-file fields; and the same run twice giving the same track.
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
@@ -13,6 +13,8 @@
 #include "engine/registry/Registry.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scenefile/SceneFile.h"
+#include "platform/fpcontroller/Door.h"
+#include "platform/fpcontroller/DoorKey.h"
 #include "platform/fpcontroller/FirstPersonCamera.h"
 #include "platform/fpcontroller/FirstPersonPlayer.h"
 #include "platform/fpcontroller/FpControllerTypes.h"
@@ -346,10 +348,74 @@ TEST_F(FpController, WithoutControlsOrAfterDeathInputIsIgnoredButThePlayerStillF
 }
 
 // ---------------------------------------------------------------------------------------------
+// Doors and keys.
+
+TEST_F(FpController, ADoorSwingsOpenAndShutOverItsTimeAndItsColliderGoesWithIt) {
+    GameObject& hinge = rt.createObject("Hinge");
+    hinge.transform().setPosition({0, 0, 3});
+    auto& door = hinge.addComponent<Door>();
+    GameObject& leaf = box("Leaf", {0.5f, 1, 3}, {1, 2, 0.1f});
+    leaf.transform().setParent(&hinge.transform());
+    frames(1);
+    auto rayHitsLeaf = [&] { return Physics::raycast({0.5f, 1, 0}, {0, 0, 1}, 10); };
+    EXPECT_TRUE(rayHitsLeaf());
+
+    door.toggle();
+    EXPECT_TRUE(door.isOpen);
+    frames(25);
+    EXPECT_NEAR(door.swing(), 45, 1e-3f);
+    frames(30);
+    EXPECT_FLOAT_EQ(door.swing(), 90);
+    EXPECT_NEAR(hinge.transform().eulerAngles().y, 90, 1e-3f);
+    EXPECT_FALSE(rayHitsLeaf()); // swung out of the way
+
+    // Toggled back in mid-swing, it turns back from where it is.
+    door.toggle();
+    frames(10);
+    door.toggle();
+    EXPECT_NEAR(door.swing(), 72, 1e-3f);
+    frames(10);
+    EXPECT_NEAR(door.swing(), 90, 1e-3f);
+    door.toggle();
+    frames(60);
+    EXPECT_FLOAT_EQ(door.swing(), 0);
+    EXPECT_TRUE(rayHitsLeaf());
+}
+
+TEST_F(FpController, ALockedDoorOpensOnlyOnceThePlayerHasWalkedIntoItsKey) {
+    listenToLog();
+    GameObject& hinge = rt.createObject("Hinge");
+    auto& door = hinge.addComponent<Door>();
+    door.locked = true;
+    door.keyId = "cellar";
+    GameObject& key = box("Key", {0, 0.5f, 2}, {0.5f, 0.5f, 0.5f}, true);
+    key.addComponent<DoorKey>().keyId = "cellar";
+    frames(1);
+
+    door.toggle();
+    EXPECT_FALSE(door.isOpen);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "Door Hinge is locked");
+
+    Input::setAxis("Vertical", 1);
+    frames(50);
+    EXPECT_FALSE(key.activeSelf());
+    EXPECT_TRUE(player->hasDoorKey("cellar"));
+    EXPECT_FALSE(player->hasDoorKey("attic"));
+    door.toggle();
+    EXPECT_TRUE(door.isOpen);
+    EXPECT_FALSE(door.locked);
+    EXPECT_EQ(lines.size(), 1u);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Scene files and repeatability.
 
 TEST_F(FpController, SceneFilesGiveTheFields) {
     build(R"({"objects": [
+      {"name": "Door", "components": [{"type": "Door", "fields": {"isOpen": true,
+        "openAngle": -80, "swingTime": 2, "locked": true, "keyId": "red"}}]},
+      {"name": "Key", "components": [{"type": "DoorKey", "fields": {"keyId": "red"}}]},
       {"name": "Runner", "components": [{"type": "FirstPersonPlayer", "fields": {
         "walkSpeed": 1, "runSpeed": 2, "crouchSpeed": 0.5, "jumpHeight": 2, "gravity": 9.81,
         "radius": 0.25, "standingHeight": 2, "crouchHeight": 1.2, "stepOffset": 0.1,
@@ -360,6 +426,12 @@ TEST_F(FpController, SceneFilesGiveTheFields) {
          "lookSensitivity": 1, "minPitch": -45, "maxPitch": 45, "yawSmoothTime": 0.2,
          "targetYaw": 10, "currentYaw": 10, "pitch": 5}}]}]}
     ]})");
+    auto* door = rt.find("Door")->getComponent<Door>();
+    EXPECT_TRUE(door->isOpen);
+    EXPECT_FLOAT_EQ(door->openAngle, -80);
+    EXPECT_TRUE(door->locked);
+    EXPECT_EQ(door->keyId, "red");
+    EXPECT_EQ(rt.find("Key")->getComponent<DoorKey>()->keyId, "red");
     auto* runner = rt.find("Runner")->getComponent<FirstPersonPlayer>();
     EXPECT_EQ(runner->crouchKey, "K");
     EXPECT_FLOAT_EQ(runner->stepOffset, 0.1f);
