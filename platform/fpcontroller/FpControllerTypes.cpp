@@ -7,6 +7,7 @@
 #include "platform/fpcontroller/FirstPersonPlayer.h"
 #include "platform/fpcontroller/LegsModel.h"
 #include "platform/fpcontroller/SpawnManager.h"
+#include "platform/fpcontroller/Zimbrel_ItemPickup.h"
 
 namespace platform {
 
@@ -17,6 +18,7 @@ void registerFpControllerTypes(engine::Registry& r) {
     CRINDLE_COMPONENT(r, LegsModel);
     CRINDLE_COMPONENT(r, Door);
     CRINDLE_COMPONENT(r, DoorKey);
+    CRINDLE_COMPONENT(r, Zimbrel_ItemPickup);
 }
 
 } // namespace platform

@@ -7,8 +7,8 @@ class Registry;
 
 namespace platform {
 
-/// Registers "FirstPersonPlayer", "FirstPersonCamera", "SpawnManager", "LegsModel", "Door" and
-/// "DoorKey".
+/// Registers "FirstPersonPlayer", "FirstPersonCamera", "SpawnManager", "LegsModel", "Door",
+/// "DoorKey" and "Zimbrel_ItemPickup".
 void registerFpControllerTypes(engine::Registry& registry);
 
 } // namespace platform

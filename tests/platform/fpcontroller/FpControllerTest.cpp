@@ -1,7 +1,8 @@
 // The first-person controller on a floor of boxes: walk, run, strafe and crouch speeds; a jump
 // that rises and lands; crouching under a low ceiling and standing up only in the open; walls
 // that stop and slide; look with clamped pitch; controls taken away; doors, locks and keys;
-// scene-file fields; and the same run twice giving the same track.
+// the pickup base; scene-file fields; and the same run twice giving the same track.
+#include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
@@ -20,6 +21,7 @@
 #include "platform/fpcontroller/FpControllerTypes.h"
 #include "platform/fpcontroller/LegsModel.h"
 #include "platform/fpcontroller/SpawnManager.h"
+#include "platform/fpcontroller/Zimbrel_ItemPickup.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -409,6 +411,48 @@ TEST_F(FpController, ALockedDoorOpensOnlyOnceThePlayerHasWalkedIntoItsKey) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The pickup base.
+
+TEST_F(FpController, APickupPlaysItsSoundWhereItIsAndGoesWhenSingleUse) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = "pop";
+    clip->length = 0.5;
+    GameObject& item = rt.createObject("Item");
+    item.transform().setPosition({1, 2, 3});
+    auto& pickup = item.addComponent<Zimbrel_ItemPickup>();
+    pickup.pickupSound = clip;
+    pickup.increaseAmount = -5;
+    GameObject& again = rt.createObject("Again");
+    auto& reusable = again.addComponent<Zimbrel_ItemPickup>();
+    reusable.useOnce = false;
+    frames(1);
+    EXPECT_EQ(pickup.increaseAmount, 5);
+    EXPECT_FLOAT_EQ(pickup.audioVolume, 0.69f);
+
+    pickup.pickedUp = true;
+    reusable.pickedUp = true;
+    frames(1);
+    EXPECT_FALSE(item.activeSelf());
+    EXPECT_FALSE(pickup.pickedUp);
+    GameObject* sound = rt.find("One shot audio");
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->transform().position(), (Vector3{1, 2, 3}));
+    auto& plays = sound->getComponent<AudioSource>()->plays();
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].clip, "pop");
+    EXPECT_FLOAT_EQ(plays[0].volume, 0.69f);
+    frames(30);
+    EXPECT_EQ(rt.find("One shot audio"), nullptr); // gone when the clip has played
+
+    EXPECT_TRUE(again.activeSelf());
+    EXPECT_FALSE(reusable.pickedUp);
+    reusable.pickedUp = true;
+    frames(1);
+    EXPECT_TRUE(again.activeSelf());
+    EXPECT_FALSE(reusable.pickedUp);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Scene files and repeatability.
 
 TEST_F(FpController, SceneFilesGiveTheFields) {
@@ -416,6 +460,8 @@ TEST_F(FpController, SceneFilesGiveTheFields) {
       {"name": "Door", "components": [{"type": "Door", "fields": {"isOpen": true,
         "openAngle": -80, "swingTime": 2, "locked": true, "keyId": "red"}}]},
       {"name": "Key", "components": [{"type": "DoorKey", "fields": {"keyId": "red"}}]},
+      {"name": "Item", "components": [{"type": "Zimbrel_ItemPickup", "fields": {"useOnce": false,
+        "increaseAmount": 3, "audioVolume": 0.5}}]},
       {"name": "Runner", "components": [{"type": "FirstPersonPlayer", "fields": {
         "walkSpeed": 1, "runSpeed": 2, "crouchSpeed": 0.5, "jumpHeight": 2, "gravity": 9.81,
         "radius": 0.25, "standingHeight": 2, "crouchHeight": 1.2, "stepOffset": 0.1,
@@ -432,6 +478,9 @@ TEST_F(FpController, SceneFilesGiveTheFields) {
     EXPECT_TRUE(door->locked);
     EXPECT_EQ(door->keyId, "red");
     EXPECT_EQ(rt.find("Key")->getComponent<DoorKey>()->keyId, "red");
+    auto* item = rt.find("Item")->getComponent<Zimbrel_ItemPickup>();
+    EXPECT_FALSE(item->useOnce);
+    EXPECT_EQ(item->increaseAmount, 3);
     auto* runner = rt.find("Runner")->getComponent<FirstPersonPlayer>();
     EXPECT_EQ(runner->crouchKey, "K");
     EXPECT_FLOAT_EQ(runner->stepOffset, 0.1f);
