@@ -5,6 +5,7 @@
 #include "engine/registry/EngineTypes.h"
 #include "engine/registry/Registry.h"
 #include "game/GameTypes.h"
+#include "platform/fpcontroller/FpControllerTypes.h"
 #include "presentation/PresentationTypes.h"
 #include "services/ServiceTypes.h"
 
@@ -13,6 +14,7 @@ void registerAllTypes(engine::Registry& registry) {
     engine::registerEngineTypes(registry);
     engine::registerPhysicsTypes(registry);
     engine::registerNavigationTypes(registry);
+    platform::registerFpControllerTypes(registry);
     registerServiceTypes(registry);
     registerPresentationTypes(registry);
     registerGameTypes(registry);
