@@ -16,7 +16,7 @@ void Door::start() {
     closedYaw_ = transform().localEulerAngles().y;
     // A door the scene sets open starts open, with no swing.
     swing_ = isOpen ? openAngle : 0;
-    if (isOpen) transform().setLocalEulerAngles({0, closedYaw_ + swing_, 0});
+    if (isOpen) showSwing();
 }
 
 void Door::toggle() {
@@ -37,6 +37,11 @@ void Door::update() {
     float rate = swingTime > 0 ? std::abs(openAngle) / swingTime : 1e9f;
     float step = rate * static_cast<float>(gameObject().runtime().time().deltaTime);
     swing_ = swing_ < target ? std::min(target, swing_ + step) : std::max(target, swing_ - step);
+    showSwing();
+}
+
+void Door::showSwing() {
+    // Only the turn about the vertical axis is the door's; a tilt the scene gives stays.
     engine::Vector3 angles = transform().localEulerAngles();
     angles.y = closedYaw_ + swing_;
     transform().setLocalEulerAngles(angles);

@@ -38,6 +38,8 @@ public:
     static void reflect(engine::ComponentBuilder<Door>& t);
 
 private:
+    void showSwing();
+
     float closedYaw_ = 0;
     float swing_ = 0;
 };

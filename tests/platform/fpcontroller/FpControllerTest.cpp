@@ -457,7 +457,7 @@ TEST_F(FpController, APickupPlaysItsSoundWhereItIsAndGoesWhenSingleUse) {
 
 TEST_F(FpController, SceneFilesGiveTheFields) {
     build(R"({"objects": [
-      {"name": "Door", "components": [{"type": "Door", "fields": {"isOpen": true,
+      {"name": "Door", "transform": {"rotation": [0, 30, 5]}, "components": [{"type": "Door", "fields": {"isOpen": true,
         "openAngle": -80, "swingTime": 2, "locked": true, "keyId": "red"}}]},
       {"name": "Key", "components": [{"type": "DoorKey", "fields": {"keyId": "red"}}]},
       {"name": "Item", "components": [{"type": "Zimbrel_ItemPickup", "fields": {"useOnce": false,
@@ -477,6 +477,10 @@ TEST_F(FpController, SceneFilesGiveTheFields) {
     EXPECT_FLOAT_EQ(door->openAngle, -80);
     EXPECT_TRUE(door->locked);
     EXPECT_EQ(door->keyId, "red");
+    frames(1); // open from the start, with no swing, and its tilt kept
+    EXPECT_FLOAT_EQ(door->swing(), -80);
+    EXPECT_NEAR(door->transform().localEulerAngles().y, 310, 1e-3f);
+    EXPECT_NEAR(door->transform().localEulerAngles().z, 5, 1e-3f);
     EXPECT_EQ(rt.find("Key")->getComponent<DoorKey>()->keyId, "red");
     auto* item = rt.find("Item")->getComponent<Zimbrel_ItemPickup>();
     EXPECT_FALSE(item->useOnce);
