@@ -6,6 +6,7 @@
 #include "engine/registry/Registry.h"
 #include "game/GameTypes.h"
 #include "platform/fpcontroller/FpControllerTypes.h"
+#include "platform/touchinput/TouchInputTypes.h"
 #include "presentation/PresentationTypes.h"
 #include "services/ServiceTypes.h"
 
@@ -15,6 +16,7 @@ void registerAllTypes(engine::Registry& registry) {
     engine::registerPhysicsTypes(registry);
     engine::registerNavigationTypes(registry);
     platform::registerFpControllerTypes(registry);
+    platform::registerTouchInputTypes(registry);
     registerServiceTypes(registry);
     registerPresentationTypes(registry);
     registerGameTypes(registry);

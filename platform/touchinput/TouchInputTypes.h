@@ -1,0 +1,13 @@
+// The touch-input layer's components for scene files.
+#pragma once
+
+namespace engine {
+class Registry;
+}
+
+namespace platform {
+
+/// Registers "TouchStick" and "TouchLookArea".
+void registerTouchInputTypes(engine::Registry& registry);
+
+} // namespace platform

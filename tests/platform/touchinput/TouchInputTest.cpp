@@ -1,0 +1,78 @@
+// The touch-input layer: the stick's axes follow the finger's offset, clamped, and go back to 0
+// on letting go or when the stick goes away; the look area gives each frame's movement and 0
+// when the finger rests, and leaves a desktop pointer's axes alone.
+#include "engine/input/Input.h"
+#include "engine/object/GameObject.h"
+#include "engine/runtime/Runtime.h"
+#include "platform/touchinput/TouchLookArea.h"
+#include "platform/touchinput/TouchStick.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using namespace platform;
+
+namespace {
+
+class TouchInput : public ::testing::Test {
+protected:
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            rt.frame(0.02);
+    }
+    // A drag event reaches its receiver in the next frame, and what it feeds counts from the
+    // frame after.
+    void settle() { frames(2); }
+    Runtime rt;
+};
+
+TEST_F(TouchInput, TheStickGivesTheFingersOffsetWithinItsRadius) {
+    GameObject& stick = rt.createObject("Stick");
+    stick.addComponent<TouchStick>().radius = 100;
+    Input::beginDrag(stick, {200, 200});
+    Input::drag({250, 170});
+    settle();
+    EXPECT_FLOAT_EQ(Input::getAxis("Horizontal"), 0.5f);
+    EXPECT_FLOAT_EQ(Input::getAxis("Vertical"), -0.3f);
+
+    Input::drag({200, 500}); // far past the rim: straight up, at full tilt
+    settle();
+    EXPECT_FLOAT_EQ(Input::getAxis("Horizontal"), 0);
+    EXPECT_FLOAT_EQ(Input::getAxis("Vertical"), 1);
+
+    Input::endDrag({200, 500});
+    settle();
+    EXPECT_FLOAT_EQ(Input::getAxis("Vertical"), 0);
+
+    // Taken away under the finger, the stick lets go too.
+    Input::beginDrag(stick, {200, 200});
+    Input::drag({300, 200});
+    settle();
+    EXPECT_FLOAT_EQ(Input::getAxis("Horizontal"), 1);
+    stick.setActive(false);
+    settle();
+    EXPECT_FLOAT_EQ(Input::getAxis("Horizontal"), 0);
+}
+
+TEST_F(TouchInput, TheLookAreaGivesEachFramesMovementAndNothingAtRest) {
+    GameObject& area = rt.createObject("Look");
+    area.addComponent<TouchLookArea>().sensitivity = 0.1f;
+    Input::setAxis("Mouse X", 3); // a desktop pointer's value, left alone while the area rests
+    frames(3);
+    EXPECT_FLOAT_EQ(Input::getAxis("Mouse X"), 3);
+
+    Input::beginDrag(area, {0, 0});
+    Input::drag({10, 0});
+    Input::drag({40, -5}); // two moves in one frame add up
+    settle();
+    EXPECT_FLOAT_EQ(Input::getAxis("Mouse X"), 4);
+    EXPECT_FLOAT_EQ(Input::getAxis("Mouse Y"), -0.5f);
+    frames(1); // the finger rests
+    EXPECT_FLOAT_EQ(Input::getAxis("Mouse X"), 0);
+    EXPECT_FLOAT_EQ(Input::getAxis("Mouse Y"), 0);
+    Input::endDrag({40, -5});
+    frames(3);
+    EXPECT_FLOAT_EQ(Input::getAxis("Mouse X"), 0);
+}
+
+} // namespace
