@@ -7,7 +7,7 @@ class Registry;
 
 namespace platform {
 
-/// Registers "TouchStick" and "TouchLookArea".
+/// Registers "TouchStick", "TouchLookArea" and "TouchKeyButton".
 void registerTouchInputTypes(engine::Registry& registry);
 
 } // namespace platform

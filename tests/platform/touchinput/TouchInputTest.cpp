@@ -1,9 +1,11 @@
 // The touch-input layer: the stick's axes follow the finger's offset, clamped, and go back to 0
 // on letting go or when the stick goes away; the look area gives each frame's movement and 0
-// when the finger rests, and leaves a desktop pointer's axes alone.
+// when the finger rests, and leaves a desktop pointer's axes alone; a key button holds its key
+// while held and for exactly one frame when tapped.
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Runtime.h"
+#include "platform/touchinput/TouchKeyButton.h"
 #include "platform/touchinput/TouchLookArea.h"
 #include "platform/touchinput/TouchStick.h"
 
@@ -73,6 +75,37 @@ TEST_F(TouchInput, TheLookAreaGivesEachFramesMovementAndNothingAtRest) {
     Input::endDrag({40, -5});
     frames(3);
     EXPECT_FLOAT_EQ(Input::getAxis("Mouse X"), 0);
+}
+
+TEST_F(TouchInput, AKeyButtonHoldsItsKeyOrTapsItForOneFrame) {
+    GameObject& object = rt.createObject("Pick");
+    auto& button = object.addComponent<TouchKeyButton>();
+    EXPECT_EQ(button.key, "F");
+
+    ASSERT_TRUE(button.click());
+    frames(1);
+    EXPECT_TRUE(Input::getKeyDown("F"));
+    frames(1);
+    EXPECT_FALSE(Input::getKey("F"));
+    EXPECT_TRUE(Input::getKeyUp("F"));
+
+    button.press();
+    frames(3);
+    EXPECT_TRUE(Input::getKey("F"));
+    EXPECT_FALSE(Input::getKeyDown("F"));
+    button.release();
+    frames(1);
+    EXPECT_FALSE(Input::getKey("F"));
+
+    // Switched off while held, it lets go; switched off, it takes no taps.
+    button.press();
+    frames(1);
+    object.setActive(false);
+    frames(1);
+    EXPECT_FALSE(Input::getKey("F"));
+    EXPECT_FALSE(button.click());
+    frames(1);
+    EXPECT_FALSE(Input::getKey("F"));
 }
 
 } // namespace
