@@ -2,6 +2,7 @@
 // They are plain data here; the front-end turns them into pixels and sound.
 #pragma once
 
+#include "engine/assets/Material.h"
 #include "engine/math/Vector.h"
 
 #include <map>
@@ -26,16 +27,6 @@ struct Sprite {
     Vector2 size{100, 100}; // native size in interface units
 };
 
-struct Material {
-    static constexpr const char* kKind = "material";
-    std::string name;
-    Color color;
-    std::shared_ptr<Texture> mainTexture;
-    Vector2 mainTextureOffset;
-    std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures; // named properties
-    std::map<std::string, Vector2, std::less<>> textureOffsets;
-};
-
 struct AudioClip {
     static constexpr const char* kKind = "audio";
     std::string name;
@@ -43,11 +34,22 @@ struct AudioClip {
     double length = 1.0; // seconds
 };
 
+/// Meshes the front-end generates itself, by name; "none" is a mesh read from a file.
+enum class PrimitiveType { None, Box, Sphere, Capsule, Cylinder, Plane, Quad };
+
 struct Mesh {
     static constexpr const char* kKind = "mesh";
     std::string name;
     std::string file;
+    PrimitiveType primitive = PrimitiveType::None;
 };
+
+/// The primitive's scene-file name ("box", "sphere", "capsule", "cylinder", "plane", "quad"),
+/// and back; an unknown name gives PrimitiveType::None.
+const char* primitiveName(PrimitiveType type);
+PrimitiveType primitiveNamed(std::string_view name);
+/// The shared mesh of a primitive, named as primitiveName says.
+std::shared_ptr<Mesh> primitiveMesh(PrimitiveType type);
 
 /// Every asset of the project by kind and name; scene files look assets up here.
 class AssetDatabase {
@@ -57,17 +59,18 @@ public:
         table(T::kKind)[name] = std::move(asset);
     }
     template <class T> std::shared_ptr<T> find(std::string_view name) const {
-        auto k = tables_.find(T::kKind);
-        if (k == tables_.end()) return nullptr;
-        auto it = k->second.find(name);
-        return it == k->second.end() ? nullptr : std::static_pointer_cast<T>(it->second);
+        return std::static_pointer_cast<T>(find(T::kKind, name));
     }
     /// Any kind by its kind name (T::kKind), for readers that know the kind only as text.
-    std::shared_ptr<void> find(std::string_view kind, std::string_view name) const {
-        auto k = tables_.find(kind);
-        if (k == tables_.end()) return nullptr;
-        auto it = k->second.find(name);
-        return it == k->second.end() ? nullptr : it->second;
+    /// Meshes fall back to the primitives ("box", "sphere", ...) when the project lists none of
+    /// that name.
+    std::shared_ptr<void> find(std::string_view kind, std::string_view name) const;
+    /// The asset, or one error line naming what is missing and an empty (null) value that every
+    /// user of an asset accepts. The error is logged once per kind and name in a run.
+    template <class T> std::shared_ptr<T> get(std::string_view name) const {
+        if (auto a = find(T::kKind, name)) return std::static_pointer_cast<T>(a);
+        reportMissing(T::kKind, name);
+        return nullptr;
     }
     /// Made on demand: a scene may name an asset the project does not list (a placeholder).
     template <class T> std::shared_ptr<T> findOrMake(std::string_view name) {
@@ -77,7 +80,16 @@ public:
         add(a);
         return a;
     }
-    void clear() { tables_.clear(); }
+    void clear() {
+        tables_.clear();
+        tags_.clear();
+    }
+    /// The project's tags; when there are any, scene files may use only these and "Untagged".
+    const std::vector<std::string>& tags() const { return tags_; }
+    void setTags(std::vector<std::string> tags) { tags_ = std::move(tags); }
+    /// A tag scene files may use: "Untagged", any tag when the project lists none, else a
+    /// listed one.
+    bool knowsTag(std::string_view tag) const;
     /// Calls `visit(kind, name, asset)` for every asset, by kind then name. The asset is passed
     /// by reference so that visiting does not count as a use (UnusedAssets.h).
     template <class F> void forEach(F visit) const {
@@ -89,9 +101,25 @@ public:
     static AssetDatabase& global();
 
 private:
+    static void reportMissing(const char* kind, std::string_view name);
     using Table = std::map<std::string, std::shared_ptr<void>, std::less<>>;
     Table& table(const char* kind) { return tables_[kind]; }
     std::map<std::string, Table, std::less<>> tables_;
+    std::vector<std::string> tags_;
+};
+
+/// The project's assets by name, for game code: Assets::texture("skin2"). A name the project
+/// does not list logs one error and gives null.
+class Assets {
+public:
+    static std::shared_ptr<Texture> texture(std::string_view name);
+    static std::shared_ptr<Sprite> sprite(std::string_view name);
+    /// The shared material: a change shows on every renderer that uses it.
+    static std::shared_ptr<Material> material(std::string_view name);
+    static std::shared_ptr<AudioClip> audioClip(std::string_view name);
+    static std::shared_ptr<Mesh> mesh(std::string_view name);
+    /// The clip's length in seconds; 0 (and the error) for a name the project does not list.
+    static double clipLength(std::string_view name);
 };
 
 } // namespace engine

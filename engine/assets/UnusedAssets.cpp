@@ -23,9 +23,9 @@ std::vector<const void*> texturesOf(std::string_view kind, const void* asset) {
         if (s->texture) out.push_back(s->texture.get());
     } else if (kind == Material::kKind) {
         auto* m = static_cast<const Material*>(asset);
-        if (m->mainTexture) out.push_back(m->mainTexture.get());
-        for (auto& [property, texture] : m->textures)
-            if (texture) out.push_back(texture.get());
+        // The main texture is the property "_MainTex", so it is among the properties.
+        for (const std::string& property : m->propertyNames())
+            if (auto texture = m->texture(property)) out.push_back(texture.get());
     }
     return out;
 }

@@ -62,6 +62,18 @@ bool SceneFile::build(Runtime& runtime, std::string& error, Transform* parent, G
     std::vector<Component*> parts(d.components.size());
     std::vector<GameObject*> roots;
     GameObject* holder = nullptr;
+    const AssetDatabase& db = assets ? *assets : AssetDatabase::global();
+
+    // 0. Tags: the project's list is known only now, so they are checked before anything is made.
+    for (std::uint32_t i = 0; i < d.objects.size(); ++i) {
+        const std::string& tag = d.objects[i].tag;
+        if (!tag.empty() && !db.knowsTag(tag)) {
+            error = d.fileName + ": " + d.pathOf(i) + ": the tag '" + tag +
+                    "' is not one of the project's tags (list it under \"tags\" in the "
+                    "project file)";
+            return false;
+        }
+    }
 
     // 1. Every object and component. Nothing wakes: the tree is unborn until step 4.
     for (std::size_t i = 0; i < d.objects.size(); ++i) {
@@ -107,7 +119,7 @@ bool SceneFile::build(Runtime& runtime, std::string& error, Transform* parent, G
     };
 
     // 2. Every field, in file order; references wait for step 3.
-    BuildContext ctx(d, runtime, made, assets ? *assets : AssetDatabase::global());
+    BuildContext ctx(d, runtime, made, db);
     ctx.deferred.reserve(d.references);
     for (std::uint32_t i = 0; i < d.objects.size(); ++i) {
         const Impl::ObjectEntry& s = d.objects[i];

@@ -69,7 +69,7 @@ TEST_F(Projects, InstallsAssetsAndScenesAndLoadsByName) {
     ASSERT_TRUE(logo);
     EXPECT_EQ(logo->width, 256);
     EXPECT_EQ(assets.find<Sprite>("logo")->texture, logo);
-    EXPECT_EQ(assets.find<Material>("floor")->color, (Color{1, 128 / 255.0f, 0, 1}));
+    EXPECT_EQ(assets.find<Material>("floor")->color(), (Color{1, 128 / 255.0f, 0, 1}));
     EXPECT_EQ(assets.find<AudioClip>("click")->length, 0.2);
     EXPECT_TRUE(assets.find<Mesh>("chair"));
 
@@ -117,8 +117,8 @@ TEST_F(Projects, BadProjectFilesAreRefusedNamingTheEntry) {
         const char* text;
         const char* message;
     } cases[] = {
-        {R"({"scenes": [], "levels": []})",
-         "p.json: unknown key 'levels' at the top (a project file has \"scenes\" and \"assets\")"},
+        {R"({"scenes": [], "levels": []})", "p.json: unknown key 'levels' at the top (a project "
+                                            "file has \"scenes\", \"assets\" and \"tags\")"},
         {R"({"assets": {}})", "p.json: needs \"scenes\", a list of {\"name\", \"file\"}"},
         {R"({"scenes": [{"name": "A"}]})", "p.json: scenes[0]: missing \"file\""},
         {R"({"scenes": [{"name": "A", "file": "a.json"}, {"name": "A", "file": "b.json"}]})",
@@ -133,7 +133,7 @@ TEST_F(Projects, BadProjectFilesAreRefusedNamingTheEntry) {
          "number 0"},
         {R"({"scenes": [], "assets": {"fonts": []}})",
          "p.json: assets: unknown key 'fonts' (an entry here has textures, sprites, materials, "
-         "audio, meshes)"},
+         "audio, meshes, animations)"},
         {R"({"scenes": [], "scenes": []})",
          "p.json: the key 'scenes' is given twice in one object"},
         {"{\"scenes\": [\n}", "p.json:2:1: malformed JSON: syntax error while parsing value - "

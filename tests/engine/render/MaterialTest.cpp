@@ -1,0 +1,170 @@
+// Materials and renderers: a renderer's own copy made on first touch and shared materials left
+// alone, texture offsets per named property, material lists, assets by name (a missing name is
+// one error and null), primitive meshes by name, and the project's tags in scene files.
+#include "engine/assets/Assets.h"
+#include "engine/log/Log.h"
+#include "engine/registry/EngineTypes.h"
+#include "engine/registry/Registry.h"
+#include "engine/render/Renderer.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scenefile/SceneFile.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+std::shared_ptr<Material> material(const char* name) {
+    auto m = std::make_shared<Material>();
+    m->name = name;
+    return m;
+}
+
+TEST(Material, TexturePropertiesKeepTheirOwnOffsetsAndMainIsMainTex) {
+    Material m;
+    auto water = std::make_shared<Texture>();
+    m.setTexture("_MainTex", water);
+    EXPECT_EQ(m.mainTexture(), water);
+    m.setTextureOffset("_MainTex", {2, 0});
+    m.setTextureOffset("_EmissionMap", {0, 0.5f});
+    m.setMainTextureScale({4, 4});
+    EXPECT_EQ(m.mainTextureOffset(), (Vector2{2, 0}));
+    EXPECT_EQ(m.textureOffset("_EmissionMap"), (Vector2{0, 0.5f}));
+    EXPECT_EQ(m.textureScale("_MainTex"), (Vector2{4, 4}));
+    EXPECT_EQ(m.textureScale("_EmissionMap"), (Vector2{1, 1}));
+    EXPECT_EQ(m.texture("_EmissionMap"), nullptr);
+    EXPECT_EQ(m.textureOffset("_DetailTex"), (Vector2{0, 0})) << "an unset property";
+}
+
+TEST(Renderer, OwnCopyOnFirstTouchLeavesTheSharedMaterialAlone) {
+    Runtime rt;
+    auto water = material("Water");
+    auto& a = rt.createObject("Pond").addComponent<MeshRenderer>();
+    auto& b = rt.createObject("Lake").addComponent<MeshRenderer>();
+    a.setSharedMaterial(water);
+    b.setSharedMaterial(water);
+
+    auto own = a.material();
+    ASSERT_NE(own, water);
+    EXPECT_EQ(own->name, "Water (Instance)");
+    EXPECT_EQ(a.material(), own) << "copied once";
+    own->setMainTextureOffset({2, 0});
+    EXPECT_EQ(water->mainTextureOffset(), (Vector2{0, 0}));
+    EXPECT_EQ(b.sharedMaterial(), water);
+    EXPECT_TRUE(a.ownsMaterial(0));
+    EXPECT_FALSE(b.ownsMaterial(0));
+
+    // Changing the shared material shows on every renderer that still shares it.
+    water->setColor({0, 0, 1, 1});
+    EXPECT_EQ(b.sharedMaterial()->color(), (Color{0, 0, 1, 1}));
+    EXPECT_EQ(a.sharedMaterial()->color(), (Color{1, 1, 1, 1}));
+
+    // Assigning shares again; the next touch copies what was assigned.
+    a.setMaterial(water);
+    EXPECT_EQ(a.sharedMaterial(), water);
+    EXPECT_NE(a.material(), water);
+}
+
+TEST(Renderer, MaterialListsCopyEveryEntryAndCopiesOfTheRendererShareUntilTouched) {
+    Runtime rt;
+    auto skin = material("Skin"), cloth = material("Cloth");
+    auto& body = rt.createObject("Body").addComponent<SkinnedMeshRenderer>();
+    body.setSharedMaterials({skin, cloth});
+    GameObject& copy = rt.instantiate(body.gameObject());
+    auto* copied = copy.getComponent<SkinnedMeshRenderer>();
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->sharedMaterials(), body.sharedMaterials());
+
+    auto own = body.materials();
+    ASSERT_EQ(own.size(), 2u);
+    EXPECT_EQ(own[1]->name, "Cloth (Instance)");
+    EXPECT_EQ(copied->sharedMaterials()[1], cloth) << "the copy made no copy of its own";
+    EXPECT_FALSE(copied->ownsMaterial(1));
+
+    LogCapture log;
+    auto& bare = rt.createObject("Bare").addComponent<MeshRenderer>();
+    EXPECT_EQ(bare.material(), nullptr);
+    EXPECT_TRUE(log.contains("Bare (MeshRenderer): the renderer has no material to copy"));
+}
+
+TEST(Assets, AMissingNameIsOneErrorAndNull) {
+    AssetDatabase::global().clear();
+    auto skin = std::make_shared<Texture>();
+    skin->name = "skin2";
+    AssetDatabase::global().add(skin);
+    auto click = std::make_shared<AudioClip>();
+    click->name = "click";
+    click->length = 0.25;
+    AssetDatabase::global().add(click);
+    {
+        Runtime rt;
+        LogCapture log;
+        EXPECT_EQ(Assets::texture("skin2"), skin);
+        EXPECT_EQ(Assets::texture("skin9"), nullptr);
+        EXPECT_EQ(Assets::texture("skin9"), nullptr);
+        EXPECT_EQ(Assets::sprite("skin2"), nullptr) << "kinds are apart";
+        EXPECT_DOUBLE_EQ(Assets::clipLength("click"), 0.25);
+        EXPECT_DOUBLE_EQ(Assets::clipLength("clack"), 0.0);
+        EXPECT_EQ(log.count("No texture named 'skin9' in the project's assets"), 1);
+        EXPECT_EQ(log.count("No sprite named 'skin2'"), 1);
+        EXPECT_EQ(log.count("No audio named 'clack'"), 1);
+    }
+    Runtime next;
+    LogCapture log;
+    EXPECT_EQ(Assets::texture("skin9"), nullptr);
+    EXPECT_EQ(log.count("No texture named 'skin9'"), 1) << "a new run says it again";
+    AssetDatabase::global().clear();
+}
+
+class SceneAssets : public ::testing::Test {
+protected:
+    void SetUp() override { registerEngineTypes(Registry::global()); }
+    bool build(const char* text, std::string& error) {
+        auto file = SceneFile::parse(text, "level.json", error);
+        return file && file->build(rt, error, nullptr, nullptr, &assets);
+    }
+    Runtime rt;
+    AssetDatabase assets;
+};
+
+TEST_F(SceneAssets, PrimitiveMeshesAreThereByNameAndListedMaterialsAreShared) {
+    assets.add(material("Floor"));
+    std::string error;
+    ASSERT_TRUE(build(R"({"objects": [
+        {"name": "A", "components": [{"type": "MeshRenderer", "fields": {"mesh": "box", "materials": ["Floor"]}}]},
+        {"name": "B", "components": [{"type": "MeshRenderer", "fields": {"mesh": "capsule", "materials": ["Floor"]}}]}
+    ]})",
+                      error))
+        << error;
+    auto* a = rt.find("A")->getComponent<MeshRenderer>();
+    auto* b = rt.find("B")->getComponent<MeshRenderer>();
+    EXPECT_EQ(a->mesh()->primitive, PrimitiveType::Box);
+    EXPECT_EQ(b->mesh()->primitive, PrimitiveType::Capsule);
+    EXPECT_EQ(a->sharedMaterial(), b->sharedMaterial());
+    EXPECT_FALSE(build(R"({"objects": [{"name": "C", "components": [
+        {"type": "MeshRenderer", "fields": {"mesh": "cube"}}]}]})",
+                       error));
+    EXPECT_EQ(error, "level.json: C: field 'MeshRenderer.mesh': no mesh named 'cube' in the "
+                     "project's assets");
+}
+
+TEST_F(SceneAssets, ListedTagsOnlyWhenTheProjectListsTags) {
+    std::string error;
+    EXPECT_TRUE(build(R"({"objects": [{"name": "Any", "tag": "Whatever"}]})", error)) << error;
+    assets.setTags({"Player", "PickUp", "MainCamera"});
+    EXPECT_TRUE(
+        build(R"({"objects": [{"name": "P", "tag": "Player"}, {"name": "U", "tag": "Untagged"}]})",
+              error))
+        << error;
+    std::size_t before = rt.objectCount();
+    EXPECT_FALSE(build(
+        R"({"objects": [{"name": "Room", "children": [{"name": "Ball", "tag": "Pick Up"}]}]})",
+        error));
+    EXPECT_EQ(error, "level.json: Room/Ball: the tag 'Pick Up' is not one of the project's tags "
+                     "(list it under \"tags\" in the project file)");
+    EXPECT_EQ(rt.objectCount(), before) << "nothing was made";
+    EXPECT_TRUE(rt.find("P")->compareTag("Player"));
+}
+
+} // namespace
