@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/registry/Registry.h"
 #include "engine/runtime/Runtime.h"
 
@@ -42,6 +43,22 @@ void AudioSource::playOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
     double now = gameNow();
     oneShotsEnd_ = std::max(oneShotsEnd_, now + clip->length);
     plays_.push_back({clip->name, true, volume_ * volumeScale, now});
+}
+
+GameObject* AudioSource::playClipAtPoint(std::shared_ptr<AudioClip> clip, Vector3 position,
+                                         float volume) {
+    Runtime* rt = Runtime::currentOrNull();
+    if (!clip || !rt) return nullptr;
+    GameObject& o = rt->createObject("One shot audio");
+    o.transform().setPosition(position);
+    auto& source = o.addComponent<AudioSource>();
+    source.setPlayOnAwake(false);
+    source.setVolume(volume);
+    source.setClip(clip);
+    source.play();
+    // Gone once the clip has played; a scene load takes it with the scene before that.
+    rt->destroy(o, clip->length);
+    return &o;
 }
 
 bool AudioSource::isPlaying() const {

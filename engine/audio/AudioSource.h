@@ -39,6 +39,12 @@ public:
     /// Plays `clip` once on top of whatever plays; it replaces nothing, so calls overlap.
     void playOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1);
     bool isPlaying() const;
+    /// Plays `clip` once at a point in the world: a new object named "One shot audio" at
+    /// `position`, with a source of its own, that destroys itself when the clip has played (its
+    /// length in game time). Returns that object; null (nothing made) without a clip or a
+    /// runtime.
+    static GameObject* playClipAtPoint(std::shared_ptr<AudioClip> clip, Vector3 position,
+                                       float volume = 1);
 
     /// Every play and one-shot, oldest first.
     const std::vector<AudioPlay>& plays() const { return plays_; }

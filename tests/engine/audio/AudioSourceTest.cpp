@@ -82,3 +82,30 @@ TEST(AudioSource, NothingToPlayIsSilentAndNoError) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(AudioSource, ClipAtAPointPlaysOnItsOwnObjectThatGoesWhenTheClipEnds) {
+    Runtime rt;
+    HeadlessDriver driver(rt, 0.1);
+    EXPECT_EQ(AudioSource::playClipAtPoint(nullptr, {0, 0, 0}), nullptr);
+    GameObject* o = AudioSource::playClipAtPoint(clip("Pick", 0.35), {1, 2, 3}, 0.69f);
+    ASSERT_TRUE(o);
+    Ref<GameObject> shot(o);
+    EXPECT_EQ(o->name(), "One shot audio");
+    EXPECT_EQ(o->transform().position(), (Vector3{1, 2, 3}));
+    auto* source = o->getComponent<AudioSource>();
+    ASSERT_EQ(source->plays().size(), 1u);
+    EXPECT_FLOAT_EQ(source->plays()[0].volume, 0.69f);
+    EXPECT_TRUE(source->isPlaying());
+    driver.runFrames(3);
+    EXPECT_TRUE(shot) << "0.3 s of a 0.35 s clip";
+    rt.time().timeScale = 0;
+    driver.runFrames(5);
+    EXPECT_TRUE(shot) << "game time stands, and the clip with it";
+    rt.time().timeScale = 1;
+    driver.runFrames(1);
+    EXPECT_FALSE(shot);
+}
+
+} // namespace
