@@ -1,9 +1,12 @@
 #include "engine/registry/EngineTypes.h"
 
 #include "engine/animation/Animation.h"
+#include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/registry/Registry.h"
 #include "engine/ui/BoxCollider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -32,6 +35,16 @@ void registerEngineTypes(Registry& registry) {
     CRINDLE_COMPONENT(registry, BoxCollider2D);
     CRINDLE_COMPONENT(registry, Animation);
     CRINDLE_COMPONENT(registry, AudioSource);
+
+    // Rendering data and animators.
+    registry.record<Rect>("Rect").field("min", &Rect::min).field("size", &Rect::size);
+    registry.enumeration<AnimatorUpdateMode>("AnimatorUpdateMode",
+                                             {{"Normal", AnimatorUpdateMode::Normal},
+                                              {"UnscaledTime", AnimatorUpdateMode::UnscaledTime}});
+    CRINDLE_COMPONENT(registry, Camera);
+    CRINDLE_COMPONENT(registry, MeshRenderer);
+    CRINDLE_COMPONENT(registry, SkinnedMeshRenderer);
+    CRINDLE_COMPONENT(registry, Animator);
 }
 
 } // namespace engine

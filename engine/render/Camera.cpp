@@ -20,12 +20,12 @@ float tanHalfFov(float degrees) {
 Rect Camera::pixelRect() const {
     auto w = static_cast<float>(Application::screenWidth());
     auto h = static_cast<float>(Application::screenHeight());
-    return {rect_.x * w, rect_.y * h, rect_.width * w, rect_.height * h};
+    return {{rect_.min.x * w, rect_.min.y * h}, {rect_.size.x * w, rect_.size.y * h}};
 }
 
 float Camera::aspect() const {
     Rect p = pixelRect();
-    return p.height > 0 ? p.width / p.height : 1.0f;
+    return p.size.y > 0 ? p.size.x / p.size.y : 1.0f;
 }
 
 Vector3 Camera::viewportToLocal(Vector2 viewport, float z) const {
@@ -45,7 +45,8 @@ Ray Camera::viewportPointToRay(Vector2 viewport) const {
 
 Ray Camera::screenPointToRay(Vector2 screen) const {
     Rect p = pixelRect();
-    return viewportPointToRay({(screen.x - p.x) / p.width, (screen.y - p.y) / p.height});
+    return viewportPointToRay(
+        {(screen.x - p.min.x) / p.size.x, (screen.y - p.min.y) / p.size.y});
 }
 
 Vector3 Camera::worldToViewportPoint(Vector3 world) const {
@@ -61,7 +62,7 @@ Vector3 Camera::worldToViewportPoint(Vector3 world) const {
 Vector3 Camera::worldToScreenPoint(Vector3 world) const {
     Vector3 v = worldToViewportPoint(world);
     Rect p = pixelRect();
-    return {p.x + v.x * p.width, p.y + v.y * p.height, v.z};
+    return {p.min.x + v.x * p.size.x, p.min.y + v.y * p.size.y, v.z};
 }
 
 Vector3 Camera::viewportToWorldPoint(Vector3 viewport) const {
@@ -72,7 +73,7 @@ Vector3 Camera::viewportToWorldPoint(Vector3 viewport) const {
 Vector3 Camera::screenToWorldPoint(Vector3 screen) const {
     Rect p = pixelRect();
     return viewportToWorldPoint(
-        {(screen.x - p.x) / p.width, (screen.y - p.y) / p.height, screen.z});
+        {(screen.x - p.min.x) / p.size.x, (screen.y - p.min.y) / p.size.y, screen.z});
 }
 
 Camera* Camera::main() {

@@ -8,6 +8,7 @@
 #include "engine/math/Ray.h"
 #include "engine/math/Vector.h"
 #include "engine/object/Component.h"
+#include "engine/ui/RectTransform.h" // Rect
 
 #include <vector>
 
@@ -32,7 +33,7 @@ public:
     /// Half the view's height in world units (orthographic cameras).
     float orthographicSize() const { return orthographicSize_; }
     void setOrthographicSize(float s) { orthographicSize_ = s; }
-    /// The part of the screen the camera draws into, in screen fractions.
+    /// The part of the screen the camera draws into, in screen fractions (corner and size).
     Rect rect() const { return rect_; }
     void setRect(Rect r) { rect_ = r; }
     /// The viewport rectangle in pixels.
@@ -69,7 +70,7 @@ private:
     float depth_ = 0;
     bool orthographic_ = false;
     float orthographicSize_ = 5;
-    Rect rect_;
+    Rect rect_{{0, 0}, {1, 1}};
 };
 
 } // namespace engine

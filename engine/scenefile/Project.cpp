@@ -1,5 +1,6 @@
 #include "engine/scenefile/Project.h"
 
+#include "engine/animation/AnimationClip.h"
 #include "engine/assets/Assets.h"
 #include "engine/log/Log.h"
 #include "engine/registry/TypeInfo.h"
@@ -123,14 +124,30 @@ std::optional<Project> Project::parse(std::string_view text, const std::filesyst
         return std::nullopt;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "scenes" && it.key() != "assets") {
+        if (it.key() != "scenes" && it.key() != "assets" && it.key() != "tags") {
             error = label + ": unknown key '" + it.key() +
-                    "' at the top (a project file has \"scenes\" and \"assets\")";
+                    "' at the top (a project file has \"scenes\", \"assets\" and \"tags\")";
             return std::nullopt;
         }
     if (!doc.contains("scenes") || !doc["scenes"].is_array()) {
         error = label + ": needs \"scenes\", a list of {\"name\", \"file\"}";
         return std::nullopt;
+    }
+
+    if (doc.contains("tags")) {
+        const Json& tags = doc["tags"];
+        if (!tags.is_array()) {
+            error = label + ": \"tags\" is a list of texts, found " + describeJson(tags);
+            return std::nullopt;
+        }
+        for (std::size_t i = 0; i < tags.size(); ++i) {
+            if (!tags[i].is_string() || tags[i].get_ref<const std::string&>().empty()) {
+                error = label + ": tags[" + std::to_string(i) +
+                        "]: a tag is a text that is not empty, found " + describeJson(tags[i]);
+                return std::nullopt;
+            }
+            project.tags_.push_back(tags[i].get<std::string>());
+        }
     }
 
     std::set<std::string> sceneNames;
@@ -153,14 +170,14 @@ std::optional<Project> Project::parse(std::string_view text, const std::filesyst
 
     if (doc.contains("assets")) {
         const Json& assets = doc["assets"];
-        if (!r.keys(assets, "assets", {"textures", "sprites", "materials", "audio", "meshes"}, {}))
+        if (!r.keys(assets, "assets",
+                    {"textures", "sprites", "materials", "audio", "meshes", "animations"}, {}))
             return std::nullopt;
         // Listed in the order they are installed: sprites and materials name textures.
-        static const std::pair<const char*, const char*> kinds[] = {{"textures", Texture::kKind},
-                                                                    {"sprites", Sprite::kKind},
-                                                                    {"materials", Material::kKind},
-                                                                    {"audio", AudioClip::kKind},
-                                                                    {"meshes", Mesh::kKind}};
+        static const std::pair<const char*, const char*> kinds[] = {
+            {"textures", Texture::kKind},   {"sprites", Sprite::kKind},
+            {"materials", Material::kKind}, {"audio", AudioClip::kKind},
+            {"meshes", Mesh::kKind},        {"animations", AnimationClip::kKind}};
         std::map<std::string, std::set<std::string>> names;
         NoReferences none;
         for (auto& [key, kind] : kinds) {
@@ -183,11 +200,16 @@ std::optional<Project> Project::parse(std::string_view text, const std::filesyst
                 else if (k == "sprites")
                     ok = r.keys(a, where, {"name", "texture", "size"}, {"name"});
                 else if (k == "materials")
-                    ok = r.keys(a, where, {"name", "texture", "color"}, {"name"});
+                    ok = r.keys(a, where,
+                                {"name", "texture", "color", "offset", "scale", "emission",
+                                 "transparent", "textures"},
+                                {"name"});
                 else if (k == "audio")
                     ok = r.keys(a, where, {"name", "file", "length"}, {"name", "file"});
+                else if (k == "animations")
+                    ok = r.keys(a, where, {"name", "length", "loop", "curves"}, {"name", "curves"});
                 else
-                    ok = r.keys(a, where, {"name", "file"}, {"name"});
+                    ok = r.keys(a, where, {"name", "file", "primitive"}, {"name"});
                 if (!ok || !r.text(a, "name", where, e.name)) return std::nullopt;
                 where += " '" + e.name + "'";
                 if (!r.text(a, "file", where, e.file, true) ||
@@ -235,6 +257,66 @@ std::optional<Project> Project::parse(std::string_view text, const std::filesyst
                         return std::nullopt;
                     }
                 }
+                for (const char* v2 : {"offset", "scale"}) {
+                    if (!a.contains(v2)) continue;
+                    Vector2& dst = std::string(v2) == "offset" ? e.offset : e.scale;
+                    std::string err = detail::vector2Type().read(&dst, a[v2], none);
+                    if (!err.empty()) {
+                        r.fail(where, std::string("\"") + v2 + "\": " + err);
+                        return std::nullopt;
+                    }
+                }
+                if (a.contains("emission")) {
+                    std::string err = detail::colorType().read(&e.emission, a["emission"], none);
+                    if (!err.empty()) {
+                        r.fail(where, "\"emission\": " + err);
+                        return std::nullopt;
+                    }
+                }
+                if (a.contains("transparent")) {
+                    if (!a["transparent"].is_boolean()) {
+                        r.fail(where, "\"transparent\" is true or false");
+                        return std::nullopt;
+                    }
+                    e.transparent = a["transparent"].get<bool>();
+                }
+                if (a.contains("textures")) {
+                    const Json& props = a["textures"];
+                    if (!props.is_object()) {
+                        r.fail(where, "\"textures\" maps property names to texture names");
+                        return std::nullopt;
+                    }
+                    for (auto p = props.begin(); p != props.end(); ++p) {
+                        if (!p.value().is_string() ||
+                            !names["textures"].count(p.value().get<std::string>())) {
+                            r.fail(where, "\"textures\": '" + p.key() +
+                                              "' names no texture in the project's textures");
+                            return std::nullopt;
+                        }
+                        e.properties.emplace_back(p.key(), p.value().get<std::string>());
+                    }
+                }
+                if (a.contains("primitive")) {
+                    const Json& v = a["primitive"];
+                    if (!v.is_string() ||
+                        primitiveNamed(v.get<std::string>()) == PrimitiveType::None) {
+                        r.fail(where, "\"primitive\" is one of box, sphere, capsule, cylinder, "
+                                      "plane and quad, found " +
+                                          describeJson(v));
+                        return std::nullopt;
+                    }
+                    e.primitive = v.get<std::string>();
+                }
+                if (k == "animations") {
+                    auto clip = std::make_shared<AnimationClip>();
+                    std::string err = AnimationClip::fromJson(a, *clip);
+                    if (!err.empty()) {
+                        r.fail(where, err);
+                        return std::nullopt;
+                    }
+                    clip->name = e.name;
+                    e.animation = std::move(clip);
+                }
                 project.assets_.push_back(std::move(e));
             }
         }
@@ -263,8 +345,14 @@ void Project::install(Runtime& runtime, AssetDatabase& assets) const {
         } else if (e.kind == Material::kKind) {
             auto m = std::make_shared<Material>();
             m->name = e.name;
-            m->color = e.color;
-            if (!e.texture.empty()) m->mainTexture = assets.find<Texture>(e.texture);
+            m->setColor(e.color);
+            m->setEmission(e.emission);
+            m->setTransparent(e.transparent);
+            if (!e.texture.empty()) m->setMainTexture(assets.find<Texture>(e.texture));
+            if (e.offset != Vector2{0, 0}) m->setMainTextureOffset(e.offset);
+            if (e.scale != Vector2{1, 1}) m->setMainTextureScale(e.scale);
+            for (auto& [property, texture] : e.properties)
+                m->setTexture(property, assets.find<Texture>(texture));
             assets.add(m);
         } else if (e.kind == AudioClip::kKind) {
             auto a = std::make_shared<AudioClip>();
@@ -276,9 +364,14 @@ void Project::install(Runtime& runtime, AssetDatabase& assets) const {
             auto m = std::make_shared<Mesh>();
             m->name = e.name;
             m->file = e.file;
+            m->primitive = primitiveNamed(e.primitive);
             assets.add(m);
+        } else if (e.kind == AnimationClip::kKind) {
+            assets.add(std::make_shared<AnimationClip>(*e.animation));
         }
     }
+
+    assets.setTags(tags_);
 
     std::vector<SceneEntry> entries;
     std::filesystem::path folder = file_.parent_path();

@@ -6,6 +6,7 @@
 #include "engine/math/Vector.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ namespace engine {
 
 class Runtime;
 class AssetDatabase;
+struct AnimationClip;
 
 struct ProjectScene {
     std::string name;
@@ -48,7 +50,14 @@ private:
         int width = 0, height = 0; // textures
         Vector2 size{100, 100};    // sprites
         Color color;               // materials
+        Color emission{0, 0, 0, 1};
+        bool transparent = false;
+        Vector2 offset{0, 0}, scale{1, 1};
+        std::vector<std::pair<std::string, std::string>> properties; // named textures
+        std::string primitive;                                       // meshes
+        std::shared_ptr<const AnimationClip> animation;              // animations
     };
+    std::vector<std::string> tags_;
     std::vector<AssetEntry> assets_;
 };
 

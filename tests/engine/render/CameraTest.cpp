@@ -67,7 +67,7 @@ TEST(Camera, ScreenRaysMeasureInPixelsOfTheViewportRectangle) {
     auto& camera = rt.createObject("Eye").addComponent<Camera>();
     camera.transform().setPosition({1, 2, 3});
     // The right half of the screen: its centre is pixel (600, 300).
-    camera.setRect({0.5f, 0, 0.5f, 1});
+    camera.setRect({{0.5f, 0}, {0.5f, 1}});
     EXPECT_NEAR(camera.aspect(), 400.0f / 600.0f, 1e-6);
     Ray ray = camera.screenPointToRay({600, 300});
     expectNear({1, 2, 3.3f}, ray.origin, "centre of the right half");
@@ -79,7 +79,7 @@ TEST(Camera, WorldPointsGoToTheScreenAndBack) {
     auto& camera = rt.createObject("Eye").addComponent<Camera>();
     camera.transform().setPosition({2, 1.5f, -4});
     camera.transform().setLocalEulerAngles({15, 30, 0});
-    camera.setRect({0.1f, 0.2f, 0.6f, 0.7f});
+    camera.setRect({{0.1f, 0.2f}, {0.6f, 0.7f}});
     const Vector3 points[] = {{0, 0, 0}, {3, 2, 5}, {-1, 4, 2}, {2.5f, 1, 10}};
     for (bool ortho : {false, true}) {
         camera.setOrthographic(ortho);
