@@ -83,6 +83,15 @@ int Animator::getInteger(std::string_view name) const {
     return i >= 0 ? static_cast<int>(values_[static_cast<std::size_t>(i)]) : 0;
 }
 
+bool Animator::parameterValue(std::string_view name, float& value) const {
+    int i = controller_.parameterIndex(name);
+    if (i < 0) return false;
+    auto k = static_cast<std::size_t>(i);
+    value = values_.size() == controller_.parameters.size() ? values_[k]
+                                                            : controller_.parameters[k].value;
+    return true;
+}
+
 void Animator::play(std::string_view state) {
     int i = controller_.stateIndex(state);
     if (i < 0) {

@@ -49,6 +49,10 @@ public:
     void setInteger(std::string_view name, int value);
     int getInteger(std::string_view name) const;
 
+    /// A declared parameter's value (booleans and triggers 0 or 1), without the warning for
+    /// an undeclared one: false when there is none of that name.
+    bool parameterValue(std::string_view name, float& value) const;
+
     /// Jumps to `state` at its start; the next Animate step samples it. An unknown state logs
     /// an error and changes nothing.
     void play(std::string_view state);

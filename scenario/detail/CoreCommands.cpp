@@ -9,6 +9,7 @@ void registerCoreCommands() {
     registerInputCommands();
     registerExpectCommands();
     registerScreenCommands();
+    registerRenderCommands();
 }
 
 } // namespace scenario::detail

@@ -16,5 +16,7 @@ void registerExpectCommands();
 /// screen, orientation, reachability, click/press/release/drag at, expect rect/screen/
 /// reachability/touched.
 void registerScreenCommands();
+/// animator set, expect animator, expect animator-state, expect material, expect texture-offset.
+void registerRenderCommands();
 
 } // namespace scenario::detail
