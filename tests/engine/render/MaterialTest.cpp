@@ -168,3 +168,52 @@ TEST_F(SceneAssets, ListedTagsOnlyWhenTheProjectListsTags) {
 }
 
 } // namespace
+
+#include "engine/render/PrimitiveMesh.h"
+
+namespace {
+
+TEST(PrimitiveMesh, EachPrimitiveHasItsSizeUnitNormalsAndOutwardClockwiseTriangles) {
+    struct Case {
+        PrimitiveType type;
+        Vector3 lo, hi;
+    } cases[] = {
+        {PrimitiveType::Box, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        {PrimitiveType::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        {PrimitiveType::Capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+        {PrimitiveType::Cylinder, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+        {PrimitiveType::Plane, {-5, 0, -5}, {5, 0, 5}},
+        {PrimitiveType::Quad, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}},
+    };
+    for (const Case& c : cases) {
+        MeshData m = primitiveMeshData(c.type, 16);
+        const char* name = primitiveName(c.type);
+        ASSERT_GT(m.triangleCount(), 0u) << name;
+        auto [lo, hi] = m.bounds();
+        EXPECT_NEAR(lo.x, c.lo.x, 1e-4) << name;
+        EXPECT_NEAR(lo.y, c.lo.y, 1e-4) << name;
+        EXPECT_NEAR(lo.z, c.lo.z, 1e-4) << name;
+        EXPECT_NEAR(hi.x, c.hi.x, 1e-4) << name;
+        EXPECT_NEAR(hi.y, c.hi.y, 1e-4) << name;
+        EXPECT_NEAR(hi.z, c.hi.z, 1e-4) << name;
+        EXPECT_EQ(m.normals.size(), m.positions.size());
+        EXPECT_EQ(m.uvs.size(), m.positions.size());
+        for (Vector3 n : m.normals)
+            ASSERT_NEAR(n.length(), 1, 1e-4) << name;
+        for (std::size_t t = 0; t < m.indices.size(); t += 3) {
+            ASSERT_LT(m.indices[t + 2], m.positions.size()) << name;
+            Vector3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
+                    d = m.positions[m.indices[t + 2]];
+            Vector3 n =
+                m.normals[m.indices[t]] + m.normals[m.indices[t + 1]] + m.normals[m.indices[t + 2]];
+            Vector3 face = cross(b - a, d - a);
+            // Clockwise seen from the front in a left-handed frame: the cross product of the
+            // edges points along the normal. Degenerate triangles at the poles are skipped.
+            if (face.length() < 1e-7f) continue;
+            ASSERT_GT(dot(face, n), 0) << name << " triangle " << t / 3;
+        }
+    }
+    EXPECT_EQ(primitiveMeshData(PrimitiveType::None).triangleCount(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,158 @@
+#include "engine/render/PrimitiveMesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+struct Builder {
+    MeshData m;
+    std::uint32_t vertex(Vector3 p, Vector3 n, Vector2 uv) {
+        m.positions.push_back(p);
+        m.normals.push_back(n);
+        m.uvs.push_back(uv);
+        return static_cast<std::uint32_t>(m.positions.size() - 1);
+    }
+    /// A quad a-b-c-d given clockwise as seen from the side its normal faces.
+    void quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+        m.indices.insert(m.indices.end(), {a, b, c, a, c, d});
+    }
+    /// A flat rectangle: centre, the two half-extent axes (right and up as seen from the front).
+    void face(Vector3 centre, Vector3 right, Vector3 up, Vector3 normal) {
+        auto a = vertex(centre - right - up, normal, {0, 0});
+        auto b = vertex(centre - right + up, normal, {0, 1});
+        auto c = vertex(centre + right + up, normal, {1, 1});
+        auto d = vertex(centre + right - up, normal, {1, 0});
+        quad(a, b, c, d);
+    }
+};
+
+/// Rings around y, from the bottom up: each ring is (height, radius, normal's y share), with
+/// a seam vertex repeated so texture coordinates wrap.
+void lathe(Builder& b, const std::vector<Vector3>& rings, int segments) {
+    auto first = static_cast<std::uint32_t>(b.m.positions.size());
+    const auto columns = static_cast<std::uint32_t>(segments + 1);
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+        float y = rings[r].x, radius = rings[r].y, ny = rings[r].z;
+        float nr = std::sqrt(std::max(0.0f, 1 - ny * ny));
+        for (int s = 0; s <= segments; ++s) {
+            float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
+            Vector3 dir{std::sin(a), 0, std::cos(a)};
+            b.vertex({dir.x * radius, y, dir.z * radius}, Vector3{dir.x * nr, ny, dir.z * nr},
+                     {static_cast<float>(s) / static_cast<float>(segments),
+                      static_cast<float>(r) / static_cast<float>(rings.size() - 1)});
+        }
+    }
+    for (std::uint32_t r = 0; r + 1 < rings.size(); ++r)
+        for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
+            // The angle grows to the left as seen from outside, so lo + 1 is left of lo.
+            std::uint32_t lo = first + r * columns + s, hi = lo + columns;
+            b.quad(lo, lo + 1, hi + 1, hi);
+        }
+}
+
+/// A flat disc at height y facing up (+1) or down (-1).
+void cap(Builder& b, float y, float radius, float facing, int segments) {
+    auto centre = b.vertex({0, y, 0}, {0, facing, 0}, {0.5f, 0.5f});
+    auto first = static_cast<std::uint32_t>(b.m.positions.size());
+    for (int s = 0; s < segments; ++s) {
+        float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
+        b.vertex({std::sin(a) * radius, y, std::cos(a) * radius}, {0, facing, 0},
+                 {0.5f + std::sin(a) * 0.5f, 0.5f + std::cos(a) * 0.5f});
+    }
+    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
+        std::uint32_t a = first + s, c = first + (s + 1) % static_cast<std::uint32_t>(segments);
+        if (facing > 0)
+            b.m.indices.insert(b.m.indices.end(), {centre, a, c});
+        else
+            b.m.indices.insert(b.m.indices.end(), {centre, c, a});
+    }
+}
+
+/// Rings of a half sphere of `radius` centred at height `y`, from its pole (up: top) to its
+/// equator, or from the equator to the pole.
+std::vector<Vector3> hemisphere(float y, float radius, bool top, int steps) {
+    std::vector<Vector3> rings;
+    for (int i = 0; i <= steps; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(steps); // 0..1 from the bottom
+        float a = top ? t * kPi / 2 : -kPi / 2 + t * kPi / 2;
+        rings.push_back({y + std::sin(a) * radius, std::cos(a) * radius, std::sin(a)});
+    }
+    return rings;
+}
+
+} // namespace
+
+std::pair<Vector3, Vector3> MeshData::bounds() const {
+    if (positions.empty()) return {};
+    Vector3 lo = positions.front(), hi = lo;
+    for (Vector3 p : positions) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    return {lo, hi};
+}
+
+MeshData primitiveMeshData(PrimitiveType type, int segments) {
+    segments = std::max(segments, 3);
+    const int steps = std::max(segments / 4, 2);
+    Builder b;
+    switch (type) {
+    case PrimitiveType::None:
+        break;
+    case PrimitiveType::Box: {
+        const float h = 0.5f;
+        b.face({0, 0, -h}, {h, 0, 0}, {0, h, 0}, {0, 0, -1});  // front, seen from -z
+        b.face({0, 0, h}, {-h, 0, 0}, {0, h, 0}, {0, 0, 1});   // back
+        b.face({h, 0, 0}, {0, 0, h}, {0, h, 0}, {1, 0, 0});    // right
+        b.face({-h, 0, 0}, {0, 0, -h}, {0, h, 0}, {-1, 0, 0}); // left
+        b.face({0, h, 0}, {h, 0, 0}, {0, 0, h}, {0, 1, 0});    // top
+        b.face({0, -h, 0}, {h, 0, 0}, {0, 0, -h}, {0, -1, 0}); // bottom
+        break;
+    }
+    case PrimitiveType::Sphere: {
+        auto rings = hemisphere(0, 0.5f, false, steps);
+        auto upper = hemisphere(0, 0.5f, true, steps);
+        rings.insert(rings.end(), upper.begin() + 1, upper.end());
+        lathe(b, rings, segments);
+        break;
+    }
+    case PrimitiveType::Capsule: {
+        auto rings = hemisphere(-0.5f, 0.5f, false, steps);
+        auto upper = hemisphere(0.5f, 0.5f, true, steps);
+        rings.insert(rings.end(), upper.begin(), upper.end());
+        lathe(b, rings, segments);
+        break;
+    }
+    case PrimitiveType::Cylinder:
+        lathe(b, {{-1, 0.5f, 0}, {1, 0.5f, 0}}, segments);
+        cap(b, 1, 0.5f, 1, segments);
+        cap(b, -1, 0.5f, -1, segments);
+        break;
+    case PrimitiveType::Plane: {
+        // 10 by 10 cells, so lighting and texture tiling have vertices to work with.
+        const int n = 10;
+        for (int z = 0; z <= n; ++z)
+            for (int x = 0; x <= n; ++x)
+                b.vertex({static_cast<float>(x) - 5, 0, static_cast<float>(z) - 5}, {0, 1, 0},
+                         {static_cast<float>(x) / n, static_cast<float>(z) / n});
+        for (std::uint32_t z = 0; z < n; ++z)
+            for (std::uint32_t x = 0; x < n; ++x) {
+                std::uint32_t a = z * (n + 1) + x;
+                b.quad(a, a + n + 1, a + n + 2, a + 1);
+            }
+        break;
+    }
+    case PrimitiveType::Quad:
+        b.face({0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, -1});
+        break;
+    }
+    return b.m;
+}
+
+} // namespace engine
