@@ -1,6 +1,7 @@
 #include "engine/animation/detail/AnimationStepper.h"
 
 #include "engine/object/GameObject.h"
+#include "engine/runtime/RunStatic.h"
 #include "engine/runtime/Runtime.h"
 
 #include <algorithm>
@@ -28,6 +29,10 @@ std::map<Runtime*, Stepper>& steppers() {
     static std::map<Runtime*, Stepper> all;
     return all;
 }
+
+// The runtime being torn down, if any: objects going with it may still switch an animator on,
+// and an entry made then would outlive the runtime. Every new runtime starts with none.
+RunStatic<const Runtime*> g_closing{nullptr};
 
 void compact(Stepper& s) {
     std::erase_if(s.members, [](const Member& m) { return !m.component; });
@@ -61,9 +66,14 @@ void step(Runtime& rt) {
 
 void startAnimating(Component& component, Animates& animates) {
     Runtime& rt = component.gameObject().runtime();
+    if (g_closing.get() == &rt) return;
     auto [it, made] = steppers().try_emplace(&rt);
     Stepper& s = it->second;
-    if (made) rt.addShutdownHook([&rt] { steppers().erase(&rt); });
+    if (made)
+        rt.addShutdownHook([&rt] {
+            g_closing = &rt;
+            steppers().erase(&rt);
+        });
     if (!s.hook) s.hook = rt.addFrameHook(FramePhase::Animate, [&rt] { step(rt); });
     for (auto& m : s.members)
         if (m.component.get() == &component) return;
