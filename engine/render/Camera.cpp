@@ -45,8 +45,7 @@ Ray Camera::viewportPointToRay(Vector2 viewport) const {
 
 Ray Camera::screenPointToRay(Vector2 screen) const {
     Rect p = pixelRect();
-    return viewportPointToRay(
-        {(screen.x - p.min.x) / p.size.x, (screen.y - p.min.y) / p.size.y});
+    return viewportPointToRay({(screen.x - p.min.x) / p.size.x, (screen.y - p.min.y) / p.size.y});
 }
 
 Vector3 Camera::worldToViewportPoint(Vector3 world) const {
