@@ -1,5 +1,6 @@
 #include "engine/animation/Animation.h"
 
+#include "engine/animation/AnimationClip.h"
 #include "engine/assets/Assets.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"

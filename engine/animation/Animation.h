@@ -4,7 +4,6 @@
 // recorded, for tests and tools.
 #pragma once
 
-#include "engine/animation/AnimationClip.h"
 #include "engine/animation/detail/AnimationStepper.h"
 #include "engine/object/Component.h"
 
@@ -16,6 +15,7 @@
 namespace engine {
 
 template <class T> class ComponentBuilder;
+struct AnimationClip;
 
 class Animation : public Component, private detail::Animates {
 public:

@@ -1,5 +1,6 @@
 #include "engine/animation/Animator.h"
 
+#include "engine/animation/AnimatorControllerType.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/registry/Registry.h"

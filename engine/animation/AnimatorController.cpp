@@ -1,5 +1,7 @@
 #include "engine/animation/AnimatorController.h"
 
+#include "engine/animation/AnimatorControllerType.h"
+
 #include <cmath>
 #include <initializer_list>
 

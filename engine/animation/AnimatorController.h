@@ -6,7 +6,6 @@
 #pragma once
 
 #include "engine/animation/AnimationClip.h"
-#include "engine/registry/TypeInfo.h"
 
 #include <memory>
 #include <string>
@@ -53,14 +52,6 @@ struct AnimatorController {
 
     int parameterIndex(std::string_view name) const;
     int stateIndex(std::string_view name) const;
-};
-
-namespace detail {
-TypeInfo& animatorControllerType();
-} // namespace detail
-
-template <> struct TypeOf<AnimatorController> {
-    static TypeInfo& info() { return detail::animatorControllerType(); }
 };
 
 } // namespace engine

@@ -1,8 +1,12 @@
 // Component headers declare their registry table with engine/registry/RegistryFwd.h, so that
 // including one does not pull the registry's JSON conversions (nlohmann/json) into every
 // compile. Each header of a component is included here, and the build fails if any pulled it.
+#include "engine/animation/Animation.h"
+#include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/registry/EventList.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
