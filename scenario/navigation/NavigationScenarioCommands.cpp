@@ -1,4 +1,4 @@
-#include "engine/navigation/scenario/NavigationScenarioCommands.h"
+#include "scenario/navigation/NavigationScenarioCommands.h"
 
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/object/GameObject.h"
