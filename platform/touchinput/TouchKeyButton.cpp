@@ -1,7 +1,10 @@
 #include "platform/touchinput/TouchKeyButton.h"
 
 #include "engine/input/Input.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
 #include "engine/registry/Registry.h"
+#include "engine/ui/Button.h"
 
 namespace platform {
 
@@ -18,14 +21,44 @@ void TouchKeyButton::release() {
     held_ = false;
 }
 
+void TouchKeyButton::releaseFromButton() {
+    releasedByButton_ = true;
+    // A press and release inside one frame still give the key a whole frame down.
+    if (held_ && !engine::Input::getKey(key)) {
+        releaseAfterTap_ = true;
+        return;
+    }
+    release();
+}
+
 bool TouchKeyButton::click() {
     if (!isActiveAndEnabled()) return false;
+    // The pointer's click comes right after the release it ends: the key already went down for
+    // that touch, and a second press would count as a second pick.
+    if (releasedByButton_) {
+        releasedByButton_ = false;
+        return true;
+    }
     press();
     releaseAfterTap_ = true;
     return true;
 }
 
+void TouchKeyButton::start() {
+    auto* button = gameObject().getComponent<engine::Button>();
+    if (!button) return;
+    // A weak reference: this component may be destroyed before the Button.
+    engine::Ref<TouchKeyButton> self(this);
+    button->onPress().addListener([self] {
+        if (auto* b = self.get()) b->press();
+    });
+    button->onRelease().addListener([self] {
+        if (auto* b = self.get()) b->releaseFromButton();
+    });
+}
+
 void TouchKeyButton::update() {
+    releasedByButton_ = false;
     // Let go only once the key is seen down, so the tap's frame is a whole frame with the key
     // down wherever in a frame the click came.
     if (releaseAfterTap_ && engine::Input::getKey(key)) release();

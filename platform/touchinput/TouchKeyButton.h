@@ -1,7 +1,9 @@
 // An on-screen button that stands for a key: held while the button is held (`press` and
-// `release`, bound to the button's press and release events), or tapped by a click, which holds
-// the key for exactly one frame. The pick button is one with the key "F". Like all fed input,
-// the key changes from the frame after the call.
+// `release`), or tapped by a click, which holds the key for exactly one frame. Beside an
+// interface Button it follows that button's press and release by itself, so a scene needs no
+// event wiring; the click that ends such a press is the same touch and presses nothing more.
+// The pick button is one with the key "F". Like all fed input, the key changes from the frame
+// after the call.
 //
 // What it leaves out: the button's look; it is a component beside the interface button.
 #pragma once
@@ -26,14 +28,18 @@ public:
     /// A tap: the key goes down in the next frame and up in the frame after.
     bool click() override;
 
+    void start() override;
     void update() override;
     void onDisable() override;
 
     static void reflect(engine::ComponentBuilder<TouchKeyButton>& t);
 
 private:
+    void releaseFromButton();
+
     bool held_ = false;
     bool releaseAfterTap_ = false;
+    bool releasedByButton_ = false; // the Button's release came this frame; its click follows
 };
 
 } // namespace platform

@@ -1,10 +1,12 @@
 // The touch-input layer: the stick's axes follow the finger's offset, clamped, and go back to 0
 // on letting go or when the stick goes away; the look area gives each frame's movement and 0
 // when the finger rests, and leaves a desktop pointer's axes alone; a key button holds its key
-// while held and for exactly one frame when tapped.
+// while held and for exactly one frame when tapped, and beside an interface button follows that
+// button's press and release.
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/Button.h"
 #include "platform/touchinput/TouchKeyButton.h"
 #include "platform/touchinput/TouchLookArea.h"
 #include "platform/touchinput/TouchStick.h"
@@ -106,6 +108,49 @@ TEST_F(TouchInput, AKeyButtonHoldsItsKeyOrTapsItForOneFrame) {
     EXPECT_FALSE(button.click());
     frames(1);
     EXPECT_FALSE(Input::getKey("F"));
+}
+
+// Beside an interface Button the key follows the button's press and release with no wiring in
+// the scene; the click that ends the touch presses nothing more, and a press and release inside
+// one frame still hold the key for a whole frame.
+TEST_F(TouchInput, AKeyButtonBesideAButtonFollowsItsPressAndRelease) {
+    GameObject& object = rt.createObject("Pick");
+    auto& uiButton = object.addComponent<Button>();
+    object.addComponent<TouchKeyButton>();
+    frames(1);
+    PointerEventData at{{10, 10}, {0, 0}, {10, 10}};
+    // The pointer's release: the button's release, then the click on everything clickable.
+    auto lift = [&] {
+        uiButton.onPointerUp(at);
+        for (auto& c : object.components())
+            if (auto* clickable = dynamic_cast<Clickable*>(c.get())) clickable->click();
+    };
+
+    uiButton.onPointerDown(at);
+    frames(1);
+    EXPECT_TRUE(Input::getKeyDown("F"));
+    frames(3);
+    EXPECT_TRUE(Input::getKey("F"));
+    lift();
+    frames(1);
+    EXPECT_FALSE(Input::getKey("F"));
+    EXPECT_TRUE(Input::getKeyUp("F"));
+    frames(3);
+    EXPECT_FALSE(Input::getKey("F")) << "the click after the release pressed the key again";
+
+    uiButton.onPointerDown(at);
+    lift();
+    frames(1);
+    EXPECT_TRUE(Input::getKeyDown("F"));
+    frames(1);
+    EXPECT_FALSE(Input::getKey("F"));
+    frames(2);
+    EXPECT_FALSE(Input::getKey("F"));
+
+    // A plain click with no touch still taps the key.
+    ASSERT_TRUE(object.getComponent<TouchKeyButton>()->click());
+    frames(1);
+    EXPECT_TRUE(Input::getKeyDown("F"));
 }
 
 } // namespace
