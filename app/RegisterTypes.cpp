@@ -7,6 +7,7 @@
 #include "game/GameTypes.h"
 #include "platform/fpcontroller/FpControllerTypes.h"
 #include "platform/touchinput/TouchInputTypes.h"
+#include "player/PlayerTypes.h"
 #include "presentation/PresentationTypes.h"
 #include "services/ServiceTypes.h"
 
@@ -20,4 +21,5 @@ void registerAllTypes(engine::Registry& registry) {
     registerServiceTypes(registry);
     registerPresentationTypes(registry);
     registerGameTypes(registry);
+    registerPlayerTypes(registry);
 }
