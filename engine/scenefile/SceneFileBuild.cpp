@@ -33,7 +33,13 @@ public:
     std::vector<Deferred> deferred;
 
     // Paths inside the file first; then the scenes already loaded.
+    // Inside a copy of a template, the template's own paths name the copy.
     GameObject* resolveObject(std::string_view path) override {
+        std::string own;
+        if (file_.objects[here.object].copy >= 0) {
+            own = file_.pathFrom(here.object, path);
+            path = own;
+        }
         std::int64_t i = file_.find(path);
         if (i >= 0) return made_[static_cast<std::size_t>(i)];
         return runtime_.findByPath(path);
@@ -140,6 +146,7 @@ bool SceneFile::build(Runtime& runtime, std::string& error, Transform* parent, G
 
     // 3. References, now that every object exists.
     for (auto& r : ctx.deferred) {
+        ctx.here = r.place;
         std::string err = r.assign();
         if (!err.empty()) return refuse(r.place, err);
     }

@@ -52,6 +52,7 @@ public:
             *slot = m + 1;
         }
         if (!objects) return fail("missing \"objects\" at the top");
+        if (templates) indexTemplates(templates, "");
         if (!list(objects, "objects")) return false;
         out_.sceneObjects = static_cast<std::uint32_t>(out_.objects.size());
         if (templates && !list(templates, "templates")) return false;
@@ -87,16 +88,176 @@ private:
         return true;
     }
 
-    enum Key { Name, Tag, Layer, Active, TransformKey, Components, Children, KeyCount };
+    enum Key {
+        Name,
+        Tag,
+        Layer,
+        Active,
+        TransformKey,
+        Components,
+        Children,
+        Template,
+        Set,
+        KeyCount
+    };
     static int keyOf(std::string_view key) {
-        static constexpr std::string_view names[KeyCount] = {
-            "name", "tag", "layer", "active", "transform", "components", "children"};
+        static constexpr std::string_view names[KeyCount] = {"name",     "tag",       "layer",
+                                                             "active",   "transform", "components",
+                                                             "children", "template",  "set"};
         for (int i = 0; i < KeyCount; ++i)
             if (names[i] == key) return i;
         return -1;
     }
 
-    bool object(std::uint32_t node, std::int32_t parent, const char* listName, std::uint32_t k) {
+    /// Where each template object's description sits in the text, by its path, so an object
+    /// with "template" can be read from it before the templates themselves are read. Entries
+    /// that are not objects with a name are left out: reading the templates refuses them.
+    void indexTemplates(std::uint32_t node, const std::string& above) {
+        const JsonNode& n = tape_[node];
+        if (n.kind != JsonNode::Array) return;
+        std::uint32_t item = node + 1;
+        for (std::uint32_t k = 0; k < n.count; ++k, item = tape_[item].next) {
+            if (tape_[item].kind != JsonNode::Object) continue;
+            std::uint32_t name = 0, children = 0;
+            std::uint32_t m = item + 1;
+            for (std::uint32_t i = 0; i < tape_[item].count; ++i, m = tape_[m + 1].next) {
+                if (tape_[m].text() == "name") name = m + 1;
+                if (tape_[m].text() == "children") children = m + 1;
+            }
+            if (!name || tape_[name].kind != JsonNode::String) continue;
+            std::string path = above + std::string(tape_[name].text());
+            // The first of two siblings with one name counts, as for every path.
+            templateNodes_.emplace(path, item);
+            if (children) indexTemplates(children, path + "/");
+        }
+    }
+
+    /// An object written as a copy of a template: the template's description read again under
+    /// this object's name, with the keys this object gives in place of the template's (name,
+    /// tag, layer, active, the transform's position, rotation and scale), its components and
+    /// children added after the template's, and then its "set" values.
+    bool copyOf(const std::uint32_t (&slot)[KeyCount], std::int32_t parent, const char* listName,
+                std::uint32_t k) {
+        auto here = [&] {
+            std::string p =
+                parent >= 0 ? out_.pathOf(static_cast<std::uint32_t>(parent)) + "/" : "";
+            if (slot[Name] && tape_[slot[Name]].kind == JsonNode::String)
+                return p + std::string(tape_[slot[Name]].text());
+            return p + listName + "[" + std::to_string(k) + "]";
+        };
+        const JsonNode& t = tape_[slot[Template]];
+        if (t.kind != JsonNode::String)
+            return failAt(here(), "\"template\" must be the path of one of the file's templates, "
+                                  "found " +
+                                      describe(slot[Template]));
+        std::string from(t.text());
+        while (!from.empty() && from.front() == '/')
+            from.erase(0, 1);
+        auto it = templateNodes_.find(from);
+        if (it == templateNodes_.end())
+            return failAt(here(), "the template '" + from + "' is not one of the file's templates");
+        if (copyDepth_ >= kMaxCopyDepth)
+            return failAt(here(), "copies of templates nest more than " +
+                                      std::to_string(kMaxCopyDepth) +
+                                      " deep (does a template hold a copy of itself?)");
+        auto root = static_cast<std::uint32_t>(out_.objects.size());
+        std::int32_t outer = copy_;
+        out_.copies.push_back({from, root, outer});
+        copy_ = static_cast<std::int32_t>(out_.copies.size() - 1);
+        ++copyDepth_;
+        bool ok = object(it->second, parent, listName, k, &slot);
+        --copyDepth_;
+        copy_ = outer;
+        return ok && (!slot[Set] || set(slot[Set], root));
+    }
+
+    /// "set" of a copy: {"Child/Path/Type.field": value, "Type.field": value, ...}, each a field
+    /// of the first component of that type on the object at that path inside the copy (no path:
+    /// the copy itself), checked like any other field and given in place of the template's.
+    bool set(std::uint32_t node, std::uint32_t root) {
+        auto path = [&] { return out_.pathOf(root); };
+        const JsonNode& n = tape_[node];
+        if (n.kind != JsonNode::Object)
+            return failAt(path(), "\"set\" must be an object of \"Path/Type.field\": value, "
+                                  "found " +
+                                      describe(node));
+        std::uint32_t m = node + 1;
+        for (std::uint32_t i = 0; i < n.count; ++i, m = tape_[m + 1].next) {
+            std::string_view key = tape_[m].text();
+            auto fail = [&](const std::string& what) {
+                return failAt(path(), "set '" + std::string(key) + "': " + what);
+            };
+            std::size_t slash = key.rfind('/');
+            std::string_view where = slash == std::string_view::npos ? "" : key.substr(0, slash);
+            std::string_view typeAndField =
+                slash == std::string_view::npos ? key : key.substr(slash + 1);
+            std::size_t dot = typeAndField.find('.');
+            if (dot == std::string_view::npos || dot == 0 || dot + 1 == typeAndField.size())
+                return fail("a key is \"Path/Type.field\" (or \"Type.field\" for the copy itself)");
+            std::string_view typeName = typeAndField.substr(0, dot);
+            std::string_view fieldName = typeAndField.substr(dot + 1);
+            std::int64_t target = findInCopy(root, where);
+            if (target < 0) return fail("no object at '" + std::string(where) + "' in the copy");
+            const auto& o = out_.objects[static_cast<std::size_t>(target)];
+            std::uint32_t c = o.firstComponent;
+            while (c < o.firstComponent + o.componentCount &&
+                   out_.components[c].info->name != typeName)
+                ++c;
+            if (c == o.firstComponent + o.componentCount)
+                return fail("the object has no " + std::string(typeName) + " component");
+            TypeEntry* entry = typeNamed(typeName);
+            const FieldInfo* info = entry->info->field(fieldName);
+            if (!info) return fail("no such field in " + entry->info->name);
+            Json value;
+            std::string twice;
+            if (!tape_.toJson(m + 1, value, twice))
+                return fail("the key '" + twice + "' is given twice");
+            if (!entry->scratch) entry->scratch = entry->info->create();
+            std::string err = info->type->read(info->address(entry->scratch.get()), value, check_);
+            if (!err.empty()) return fail(err);
+            SceneFile::Impl::ComponentEntry& part = out_.components[c];
+            std::uint32_t f = part.firstField;
+            while (f < part.firstField + part.fieldCount && out_.fields[f].info != info)
+                ++f;
+            if (f < part.firstField + part.fieldCount) {
+                out_.fields[f].value = std::move(value);
+                continue;
+            }
+            // A field the template leaves at its default: it joins the component's run of fields,
+            // and the runs after it (all inside this copy, the file's last objects) move up one.
+            out_.fields.insert(out_.fields.begin() + f, {info, std::move(value)});
+            ++part.fieldCount;
+            for (std::size_t later = c + 1; later < out_.components.size(); ++later)
+                ++out_.components[later].firstField;
+        }
+        return true;
+    }
+
+    /// The first object at `relative` ("A/B", "" for the root) inside the copy rooted at `root`.
+    std::int64_t findInCopy(std::uint32_t root, std::string_view relative) const {
+        if (relative.empty()) return root;
+        for (std::size_t i = root + 1; i < out_.objects.size(); ++i) {
+            // Walk up from i, matching names from the end of the path.
+            std::string_view rest = relative;
+            auto at = static_cast<std::int32_t>(i);
+            while (at != static_cast<std::int32_t>(root) && at >= 0) {
+                const std::string& name = out_.objects[static_cast<std::size_t>(at)].name;
+                if (rest.size() < name.size() || rest.substr(rest.size() - name.size()) != name)
+                    break;
+                rest.remove_suffix(name.size());
+                at = out_.objects[static_cast<std::size_t>(at)].parent;
+                if (rest.empty()) break;
+                if (rest.back() != '/') break;
+                rest.remove_suffix(1);
+            }
+            if (rest.empty() && at == static_cast<std::int32_t>(root))
+                return static_cast<std::int64_t>(i);
+        }
+        return -1;
+    }
+
+    bool object(std::uint32_t node, std::int32_t parent, const char* listName, std::uint32_t k,
+                const std::uint32_t (*copy)[KeyCount] = nullptr) {
         auto unnamed = [&] {
             return (parent >= 0 ? out_.pathOf(static_cast<std::uint32_t>(parent)) + "/" : "") +
                    listName + "[" + std::to_string(k) + "]";
@@ -118,6 +279,15 @@ private:
                 slot[s] = m + 1;
             }
         }
+        if (!copy && slot[Template] && unknown.empty() && twice.empty())
+            return copyOf(slot, parent, listName, k);
+        // What a copy gives itself stands in place of the template's.
+        std::uint32_t body[KeyCount];
+        std::copy(std::begin(slot), std::end(slot), body);
+        if (copy) {
+            for (int key : {Name, Tag, Layer, Active})
+                if ((*copy)[key]) slot[key] = (*copy)[key];
+        }
         // The name first: every other message names the object by its path.
         if (!slot[Name]) return failAt(unnamed(), "missing \"name\"");
         const JsonNode& name = tape_[slot[Name]];
@@ -129,19 +299,29 @@ private:
                                          "\" has a '/', which paths use between names");
 
         auto index = static_cast<std::uint32_t>(out_.objects.size());
+        // Copies of templates holding copies can describe a great many objects in a few lines.
+        if (index >= kMaxObjects)
+            return failAt(unnamed(), "the file describes more than " + std::to_string(kMaxObjects) +
+                                         " objects");
         {
             SceneFile::Impl::ObjectEntry& made = out_.objects.emplace_back();
             made.name.assign(name.text());
             made.parent = parent;
             made.firstComponent = static_cast<std::uint32_t>(out_.components.size());
+            made.copy = copy_;
         }
         auto path = [&] { return out_.pathOf(index); };
         if (!unknown.empty())
             return failAt(path(), "unknown key '" + std::string(unknown) +
                                       "' (an object has name, tag, layer, active, transform, "
-                                      "components and children)");
+                                      "components, children, template and set)");
         if (!twice.empty())
             return failAt(path(), "the key '" + std::string(twice) + "' is given twice");
+        if (copy && body[Template])
+            return failAt(path(), "a template's root cannot itself be a copy of a template "
+                                  "(copy it as a child instead)");
+        if (body[Set] && !body[Template])
+            return failAt(path(), "\"set\" is only for a copy of a template (with \"template\")");
 
         if (std::uint32_t t = slot[Tag]) {
             if (tape_[t].kind != JsonNode::String || tape_[t].length == 0)
@@ -163,25 +343,35 @@ private:
                 return failAt(path(), "\"active\" must be true or false, found " + describe(a));
             out_.objects[index].active = v.kind == JsonNode::True;
         }
-        if (slot[TransformKey] && !transform(slot[TransformKey], index)) return false;
-        if (std::uint32_t c = slot[Components]) {
+        // A copy: the template's transform, components and children, then the copy's own.
+        std::uint32_t transforms[2] = {body[TransformKey], copy ? (*copy)[TransformKey] : 0};
+        std::uint32_t componentLists[2] = {body[Components], copy ? (*copy)[Components] : 0};
+        std::uint32_t childLists[2] = {body[Children], copy ? (*copy)[Children] : 0};
+        for (std::uint32_t t : transforms)
+            if (t && !transform(t, index)) return false;
+        std::uint32_t componentNumber = 0;
+        for (std::uint32_t c : componentLists) {
+            if (!c) continue;
             const JsonNode& v = tape_[c];
             if (v.kind != JsonNode::Array)
                 return failAt(path(), "\"components\" must be a list, found " + describe(c));
             std::uint32_t item = c + 1;
             for (std::uint32_t i = 0; i < v.count; ++i, item = tape_[item].next)
-                if (!component(item, index, i)) return false;
+                if (!component(item, index, componentNumber++)) return false;
         }
         out_.objects[index].componentCount =
             static_cast<std::uint32_t>(out_.components.size()) - out_.objects[index].firstComponent;
-        if (std::uint32_t c = slot[Children]) {
+        std::uint32_t childNumber = 0;
+        for (std::uint32_t c : childLists) {
+            if (!c) continue;
             const JsonNode& v = tape_[c];
             if (v.kind != JsonNode::Array)
                 return failAt(path(),
                               "\"children\" must be a list of objects, found " + describe(c));
             std::uint32_t item = c + 1;
             for (std::uint32_t i = 0; i < v.count; ++i, item = tape_[item].next)
-                if (!object(item, static_cast<std::int32_t>(index), "children", i)) return false;
+                if (!object(item, static_cast<std::int32_t>(index), "children", childNumber++))
+                    return false;
         }
         return true;
     }
@@ -364,6 +554,12 @@ private:
     // Entries stay put: the map only grows, and its nodes do not move.
     std::unordered_map<std::string_view, TypeEntry> types_;
     TypeEntry* last_ = nullptr;
+    std::unordered_map<std::string, std::uint32_t> templateNodes_;
+    // The copy being read (index in out_.copies, -1 for none) and how deep copies nest.
+    static constexpr int kMaxCopyDepth = 32;
+    static constexpr std::uint32_t kMaxObjects = 250'000;
+    std::int32_t copy_ = -1;
+    int copyDepth_ = 0;
 };
 
 } // namespace

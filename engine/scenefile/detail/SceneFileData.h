@@ -38,6 +38,16 @@ struct SceneFile::Impl {
         Vector3 scale = Vector3::one();
         std::int32_t parent = -1; // index in `objects`, -1 for a root
         std::uint32_t firstComponent = 0, componentCount = 0;
+        /// The innermost copy of a template this object was made for (index in `copies`), -1
+        /// when it was written out in the file.
+        std::int32_t copy = -1;
+    };
+    /// A copy of a template made while reading (an object with "template"): paths that start
+    /// with the template's path, read from the fields of the copy's objects, name the copy.
+    struct Copy {
+        std::string templatePath;
+        std::uint32_t root;  // the copy's root, index in `objects`
+        std::int32_t parent; // the copy this one sits in, -1 for none
     };
 
     std::string fileName;
@@ -46,6 +56,7 @@ struct SceneFile::Impl {
     std::uint32_t sceneObjects = 0;
     std::vector<ComponentEntry> components;
     std::vector<Field> fields;
+    std::vector<Copy> copies;
     /// References the fields hold (an upper bound), so a build can size its list of them once.
     std::size_t references = 0;
     /// Paths inside the file ("Root/Child") to objects, for files with references. The first
@@ -60,6 +71,19 @@ struct SceneFile::Impl {
         for (std::int32_t i = objects[index].parent; i >= 0; i = objects[i].parent)
             p = objects[i].name + "/" + p;
         return p;
+    }
+    /// A path read from a field of object `index`, with a copy's template path changed to the
+    /// copy's own (innermost copy first); other paths come back as they are.
+    std::string pathFrom(std::uint32_t index, std::string_view path) const {
+        while (!path.empty() && path.front() == '/')
+            path.remove_prefix(1);
+        for (std::int32_t c = objects[index].copy; c >= 0; c = copies[c].parent) {
+            const std::string& from = copies[c].templatePath;
+            if (path.substr(0, from.size()) == from &&
+                (path.size() == from.size() || path[from.size()] == '/'))
+                return pathOf(copies[c].root) + std::string(path.substr(from.size()));
+        }
+        return std::string(path);
     }
     /// The object a path inside the file names, or -1.
     std::int64_t find(std::string_view path) const {

@@ -95,7 +95,7 @@ const BadFile kBadFiles[] = {
     {"UnknownObjectKey",
      R"({"objects": [{"name": "A", "children": [{"colour": 1, "name": "B"}]}]})",
      "bad.json: A/B: unknown key 'colour' (an object has name, tag, layer, active, transform, "
-     "components and children)"},
+     "components, children, template and set)"},
     {"MissingName", R"({"objects": [{"name": "A", "children": [{"tag": "T"}]}]})",
      "bad.json: A/children[0]: missing \"name\""},
     {"NameWithSlash", R"({"objects": [{"name": "A/B"}]})",
@@ -205,6 +205,49 @@ const BadFile kBadFiles[] = {
          {"target": "A", "component": "Receiver", "method": "Point", "argument": "Gone"}]}}]}],
        "templates": [{"name": "T"}]})",
      "bad.json: A: field 'Everything.onClick': call 0: no object at path 'Gone'"},
+    // Copies of templates.
+    {"CopyOfNoTemplate", R"({"objects": [{"name": "A", "template": "Nothing"}]})",
+     "bad.json: A: the template 'Nothing' is not one of the file's templates"},
+    {"CopyOfASceneObject", R"({"objects": [{"name": "A"}, {"name": "B", "template": "A"}]})",
+     "bad.json: B: the template 'A' is not one of the file's templates"},
+    {"TemplateNotAText", R"({"objects": [{"name": "A", "template": 3}]})",
+     "bad.json: A: \"template\" must be the path of one of the file's templates, found the number "
+     "3"},
+    {"CopyHoldsItself",
+     R"({"objects": [{"name": "A", "template": "T"}],
+         "templates": [{"name": "T", "children": [{"name": "Again", "template": "T"}]}]})",
+     "bad.json: A/Again/Again/Again/Again/Again/Again/Again/Again/Again/Again/Again/Again/Again/"
+     "Again/Again/Again/Again/Again/Again/Again/Again/Again/Again/Again/Again/Again/Again/Again/"
+     "Again/Again/Again/Again: copies of templates nest more than 32 deep (does a template hold "
+     "a copy of itself?)"},
+    {"TemplateRootIsACopy",
+     R"({"objects": [{"name": "A", "template": "V"}],
+         "templates": [{"name": "T"}, {"name": "V", "template": "T"}]})",
+     "bad.json: A: a template's root cannot itself be a copy of a template (copy it as a child "
+     "instead)"},
+    {"SetWithoutTemplate", R"({"objects": [{"name": "A", "set": {}}]})",
+     "bad.json: A: \"set\" is only for a copy of a template (with \"template\")"},
+    {"SetKeyWithoutField",
+     R"({"objects": [{"name": "A", "template": "T", "set": {"Everything": 1}}],
+         "templates": [{"name": "T", "components": [{"type": "Everything"}]}]})",
+     "bad.json: A: set 'Everything': a key is \"Path/Type.field\" (or \"Type.field\" for the "
+     "copy itself)"},
+    {"SetOnNoObject",
+     R"({"objects": [{"name": "A", "template": "T", "set": {"Lid/Everything.count": 1}}],
+         "templates": [{"name": "T"}]})",
+     "bad.json: A: set 'Lid/Everything.count': no object at 'Lid' in the copy"},
+    {"SetOnNoComponent",
+     R"({"objects": [{"name": "A", "template": "T", "set": {"Receiver.count": 1}}],
+         "templates": [{"name": "T", "components": [{"type": "Everything"}]}]})",
+     "bad.json: A: set 'Receiver.count': the object has no Receiver component"},
+    {"SetOnNoField",
+     R"({"objects": [{"name": "A", "template": "T", "set": {"Everything.colour": 1}}],
+         "templates": [{"name": "T", "components": [{"type": "Everything"}]}]})",
+     "bad.json: A: set 'Everything.colour': no such field in Everything"},
+    {"SetWrongKind",
+     R"({"objects": [{"name": "A", "template": "T", "set": {"Everything.count": "nine"}}],
+         "templates": [{"name": "T", "components": [{"type": "Everything"}]}]})",
+     "bad.json: A: set 'Everything.count': expected an integer, found the text \"nine\""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, BadFiles, ::testing::ValuesIn(kBadFiles),
@@ -309,6 +352,66 @@ TEST_F(SceneFiles, EventListsCallEachArgumentKindInTheSceneAndInTemplateCopies) 
     copied->onClick.invoke();
     EXPECT_EQ(copy.getComponent<Receiver>()->pointed, shine);
     EXPECT_TRUE(coin->getComponent<Receiver>()->calls.empty());
+}
+
+// Copies of templates written into the file: each is the template again under its own name
+// and transform, its references pointing into itself, with its own values set, components and
+// children added, and copies inside templates copied in turn.
+TEST_F(SceneFiles, CopiesOfTemplatesAreBuiltWithTheirOwnValuesAndReferences) {
+    ASSERT_TRUE(load(R"({
+      "objects": [
+        {"name": "Room", "children": [
+          {"name": "Left", "template": "Chest", "transform": {"position": [-2, 0, 0]}},
+          {"name": "Right", "template": "Chest", "active": false, "tag": "Menu",
+           "transform": {"position": [2, 0, 0]},
+           "set": {"Everything.count": 9, "Lid/Everything.label": "open",
+                   "Lid/Everything.other": "Chest/Key"},
+           "components": [{"type": "Receiver"}],
+           "children": [{"name": "Note"}]}
+        ]},
+        {"name": "House", "template": "Floor"}
+      ],
+      "templates": [
+        {"name": "Chest", "transform": {"position": [0, 1, 0], "scale": [2, 2, 2]},
+         "components": [{"type": "Everything", "fields": {"count": 4, "other": "Chest/Lid",
+           "onClick": [{"target": "Chest/Key", "component": "GameObject", "method": "SetActive",
+                        "argument": false}]}}],
+         "children": [{"name": "Lid", "components": [{"type": "Everything"}]}, {"name": "Key"}]},
+        {"name": "Floor", "children": [{"name": "One", "template": "Chest"},
+                                       {"name": "Two", "template": "Chest",
+                                        "set": {"Everything.other": "Floor/One"}}]}
+      ]
+    })"));
+    GameObject* left = rt.findByPath("Room/Left");
+    ASSERT_NE(left, nullptr);
+    auto* leftChest = left->getComponent<Everything>();
+    EXPECT_EQ(leftChest->count, 4);
+    EXPECT_EQ(left->transform().localPosition(), Vector3(-2, 0, 0)); // the copy's position
+    EXPECT_EQ(left->transform().localScale(), Vector3(2, 2, 2));     // the template's scale
+    EXPECT_EQ(leftChest->other.get(), rt.findByPath("Room/Left/Lid"));
+    leftChest->onClick.invoke();
+    EXPECT_FALSE(rt.findByPath("Room/Left/Key")->activeSelf()); // its own key, switched off
+    EXPECT_TRUE(rt.findByPath("(templates)/Chest/Key")->activeSelf());
+
+    // The second copy: its own flags, values, a field the template leaves at its default, an
+    // added component and child; the first copy and the template are untouched.
+    GameObject* right = rt.findByPath("Room/Right");
+    ASSERT_NE(right, nullptr);
+    EXPECT_FALSE(right->activeSelf());
+    EXPECT_EQ(right->tag(), "Menu");
+    EXPECT_EQ(right->getComponent<Everything>()->count, 9);
+    EXPECT_NE(right->getComponent<Receiver>(), nullptr);
+    EXPECT_NE(right->transform().find("Note"), nullptr);
+    auto* lid = right->transform().find("Lid")->gameObject().getComponent<Everything>();
+    EXPECT_EQ(lid->label, "open");
+    EXPECT_EQ(lid->other.get(), &right->transform().find("Key")->gameObject());
+    EXPECT_EQ(rt.findByPath("Room/Left/Lid")->getComponent<Everything>()->label, "none");
+
+    // Copies inside a template's copy point into their own copy, or as the outer copy says.
+    auto* one = rt.findByPath("House/One")->getComponent<Everything>();
+    auto* two = rt.findByPath("House/Two")->getComponent<Everything>();
+    EXPECT_EQ(one->other.get(), rt.findByPath("House/One/Lid"));
+    EXPECT_EQ(two->other.get(), rt.findByPath("House/One"));
 }
 
 TEST_F(SceneFiles, FieldsNotGivenKeepTheirDefaults) {
