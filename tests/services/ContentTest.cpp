@@ -1,4 +1,4 @@
-// The game's content as the service layer needs it: every scene of the project loads, every
+// The game's content as the service layer needs it: the service layer's scenes load, every
 // service type loads from a tiny scene file, and the splash scene runs headless to the menu.
 #include "engine/registry/EngineTypes.h"
 #include "engine/scenefile/Project.h"
@@ -40,11 +40,13 @@ TEST_F(Content, SceneListIsTheOneTheGameExpects) {
     EXPECT_EQ(rt->scenes().buildIndexOf("IconAdsSampleScene"), 5);
 }
 
-TEST_F(Content, EverySceneLoads) {
-    for (std::size_t i = 0; i < scenes.size(); ++i) {
-        SCOPED_TRACE(scenes[i].name);
+// The scenes of the service layer itself; the game's scenes, which need every subsystem's
+// types, are loaded by the app's scenario tests/scenarios/content/every_scene_loads.scenario.
+TEST_F(Content, TheServiceScenesLoad) {
+    for (const char* name : {"SampleSceneForAds", "IconAdsSampleScene"}) {
+        SCOPED_TRACE(name);
         logs.clear();
-        EXPECT_TRUE(rt->scenes().loadSceneNow(static_cast<int>(i)));
+        EXPECT_TRUE(rt->scenes().loadSceneNow(rt->scenes().buildIndexOf(name)));
         EXPECT_FALSE(logs.contains("could not be loaded"));
     }
 }
