@@ -6,9 +6,9 @@
 #pragma once
 
 #include "engine/math/Ray.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 #include "engine/object/Component.h"
-#include "engine/ui/RectTransform.h" // Rect
 
 #include <vector>
 
