@@ -155,7 +155,7 @@ std::optional<Project> Project::parse(std::string_view text, const std::filesyst
     for (std::size_t i = 0; i < scenes.size(); ++i) {
         std::string where = "scenes[" + std::to_string(i) + "]";
         const Json& s = scenes[i];
-        if (!r.keys(s, where, {"name", "file"}, {"name", "file"})) return std::nullopt;
+        if (!r.keys(s, where, {"name", "file", "parts"}, {"name", "file"})) return std::nullopt;
         ProjectScene scene;
         std::string fileText;
         if (!r.text(s, "name", where, scene.name) || !r.text(s, "file", where, fileText, true))
@@ -165,6 +165,21 @@ std::optional<Project> Project::parse(std::string_view text, const std::filesyst
             return std::nullopt;
         }
         scene.file = fileText;
+        if (s.contains("parts")) {
+            const Json& parts = s["parts"];
+            if (!parts.is_array()) {
+                r.fail(where,
+                       "\"parts\" must be a list of scene files, found " + describeJson(parts));
+                return std::nullopt;
+            }
+            for (std::size_t k = 0; k < parts.size(); ++k) {
+                Json one = Json::object({{"parts", parts[k]}});
+                std::string part;
+                if (!r.text(one, "parts", where + ".parts[" + std::to_string(k) + "]", part, true))
+                    return std::nullopt;
+                scene.parts.emplace_back(part);
+            }
+        }
         project.scenes_.push_back(std::move(scene));
     }
 
@@ -379,16 +394,25 @@ void Project::install(Runtime& runtime, AssetDatabase& assets) const {
         // Read on first load and kept: later loads of the scene only build it. A refused file
         // is read again next time, so a corrected file is picked up.
         auto cache = std::make_shared<std::shared_ptr<const SceneFile>>();
-        std::filesystem::path full = folder / s.file;
-        std::string label = s.file.generic_string();
+        // The scene's file, then its parts; messages name them from the project's folder.
+        std::vector<std::pair<std::filesystem::path, std::string>> files;
+        files.emplace_back(folder / s.file, s.file.generic_string());
+        for (const std::filesystem::path& part : s.parts)
+            files.emplace_back(folder / part, part.generic_string());
         Runtime* rt = &runtime;
         AssetDatabase* db = &assets;
-        entries.push_back({s.name, [cache, full, label, rt, db](Scene&) -> bool {
+        entries.push_back({s.name, [cache, files, rt, db](Scene&) -> bool {
                                std::string error;
                                if (!*cache) {
-                                   std::string text;
-                                   if (detail::readTextFile(full, label, text, error))
-                                       *cache = SceneFile::parse(text, label, error);
+                                   std::vector<std::string> texts(files.size());
+                                   std::vector<SceneFile::Text> parts;
+                                   bool read = true;
+                                   for (std::size_t i = 0; read && i < files.size(); ++i) {
+                                       read = detail::readTextFile(files[i].first, files[i].second,
+                                                                   texts[i], error);
+                                       parts.push_back({texts[i], files[i].second});
+                                   }
+                                   if (read) *cache = SceneFile::parse(parts, error);
                                    if (!*cache) {
                                        Log::error(error);
                                        return false;

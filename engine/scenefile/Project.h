@@ -20,6 +20,8 @@ struct AnimationClip;
 struct ProjectScene {
     std::string name;
     std::filesystem::path file; // relative to the project file's folder
+    /// More files of the same scene (its levels, say), read with it as one scene.
+    std::vector<std::filesystem::path> parts;
 };
 
 class Project {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -29,6 +30,19 @@ public:
     static std::shared_ptr<const SceneFile> parse(std::string_view text, std::string_view fileName,
                                                   std::string& error);
 
+    /// A scene written in several files, read as one: one space of paths (a path in any file
+    /// may name an object of another), the templates of every file for copies in any of them,
+    /// and every file's objects before every file's templates, in the order of the files.
+    /// Messages name the file that describes the object.
+    struct Text {
+        std::string_view text;
+        std::string_view fileName;
+    };
+    static std::shared_ptr<const SceneFile> read(const std::vector<std::filesystem::path>& files,
+                                                 std::string& error);
+    static std::shared_ptr<const SceneFile> parse(const std::vector<Text>& files,
+                                                  std::string& error);
+
     /// Builds the file's objects into the runtime's target scene (or under `parent`): every
     /// object and component first, then every field, then the references. They come to life
     /// with the scene being built (or at once when no scene is being built). Assets are looked
@@ -38,6 +52,7 @@ public:
     bool build(Runtime& runtime, std::string& error, Transform* parent = nullptr,
                GameObject** root = nullptr, const AssetDatabase* assets = nullptr) const;
 
+    /// The first of its files.
     const std::string& fileName() const;
     /// Objects in the file, templates included.
     std::size_t objectCount() const;

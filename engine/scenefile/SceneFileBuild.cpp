@@ -74,7 +74,7 @@ bool SceneFile::build(Runtime& runtime, std::string& error, Transform* parent, G
     for (std::uint32_t i = 0; i < d.objects.size(); ++i) {
         const std::string& tag = d.objects[i].tag;
         if (!tag.empty() && !db.knowsTag(tag)) {
-            error = d.fileName + ": " + d.pathOf(i) + ": the tag '" + tag +
+            error = d.fileNames[d.objects[i].file] + ": " + d.pathOf(i) + ": the tag '" + tag +
                     "' is not one of the project's tags (list it under \"tags\" in the "
                     "project file)";
             return false;
@@ -116,8 +116,8 @@ bool SceneFile::build(Runtime& runtime, std::string& error, Transform* parent, G
     if (holder) roots.push_back(holder);
 
     auto refuse = [&](const Place& at, const std::string& what) {
-        error = d.fileName + ": " + d.pathOf(at.object) + ": field '" + at.component->name + "." +
-                at.field->name + "': " + what;
+        error = d.fileNames[d.objects[at.object].file] + ": " + d.pathOf(at.object) + ": field '" +
+                at.component->name + "." + at.field->name + "': " + what;
         // Newest first, so the object list shrinks back to what it was.
         for (auto it = roots.rbegin(); it != roots.rend(); ++it)
             runtime.discardUnborn(**it);

@@ -41,6 +41,7 @@ struct SceneFile::Impl {
         /// The innermost copy of a template this object was made for (index in `copies`), -1
         /// when it was written out in the file.
         std::int32_t copy = -1;
+        std::uint16_t file = 0; // the file of the scene that describes it (index in fileNames)
     };
     /// A copy of a template made while reading (an object with "template"): paths that start
     /// with the template's path, read from the fields of the copy's objects, name the copy.
@@ -50,7 +51,8 @@ struct SceneFile::Impl {
         std::int32_t parent; // the copy this one sits in, -1 for none
     };
 
-    std::string fileName;
+    /// The scene's files, the first one first: the one that names the scene.
+    std::vector<std::string> fileNames;
     /// The scene's objects first (`sceneObjects` of them), then the templates.
     std::vector<ObjectEntry> objects;
     std::uint32_t sceneObjects = 0;

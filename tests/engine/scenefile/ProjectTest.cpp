@@ -112,6 +112,33 @@ TEST_F(Projects, AMissingSceneFileRefusesItsLoad) {
     EXPECT_TRUE(log.hasLine("scenes/Gone.json: cannot be read (No such file or directory)"));
 }
 
+TEST_F(Projects, ASceneInPartsLoadsAsOneScene) {
+    write("project.json", R"({"scenes": [{"name": "Play", "file": "scenes/Play.json",
+                                          "parts": ["scenes/Level1.json"]}]})");
+    write("scenes/Play.json", R"({"objects": [{"name": "Controller", "components": [
+        {"type": "Everything", "fields": {"other": "Level1"}}]}]})");
+    write("scenes/Level1.json", R"({"objects": [{"name": "Level1"}]})");
+    std::string error;
+    auto project = Project::read(dir / "project.json", error);
+    ASSERT_TRUE(project) << error;
+    EXPECT_EQ(project->scenes()[0].parts, std::vector<fs::path>{"scenes/Level1.json"});
+    Runtime rt;
+    AssetDatabase assets;
+    project->install(rt, assets);
+    ASSERT_TRUE(rt.scenes().loadSceneNow(0));
+    EXPECT_EQ(rt.find("Controller")->getComponent<scenefile_test::Everything>()->other.get(),
+              rt.find("Level1"));
+
+    // A part that cannot be read refuses the scene, naming it.
+    fs::remove(dir / "scenes/Level1.json");
+    auto again = Project::read(dir / "project.json", error);
+    Runtime rt2;
+    again->install(rt2, assets);
+    LogCapture log;
+    EXPECT_FALSE(rt2.scenes().loadSceneNow(0));
+    EXPECT_TRUE(log.hasLine("scenes/Level1.json: cannot be read (No such file or directory)"));
+}
+
 TEST_F(Projects, BadProjectFilesAreRefusedNamingTheEntry) {
     struct Case {
         const char* text;
@@ -126,6 +153,11 @@ TEST_F(Projects, BadProjectFilesAreRefusedNamingTheEntry) {
         {R"({"scenes": [{"name": "A", "file": "../outside.json"}]})",
          "p.json: scenes[0]: \"file\" must be a path inside the project's folder (relative, "
          "without \"..\"), found \"../outside.json\""},
+        {R"({"scenes": [{"name": "A", "file": "a.json", "parts": "b.json"}]})",
+         "p.json: scenes[0]: \"parts\" must be a list of scene files, found the text \"b.json\""},
+        {R"({"scenes": [{"name": "A", "file": "a.json", "parts": ["/etc/b.json"]}]})",
+         "p.json: scenes[0].parts[0]: \"parts\" must be a path inside the project's folder "
+         "(relative, without \"..\"), found \"/etc/b.json\""},
         {R"({"scenes": [], "assets": {"sprites": [{"name": "s", "texture": "none"}]}})",
          "p.json: assets.sprites[0] 's': no texture named 'none' in the project's textures"},
         {R"({"scenes": [], "assets": {"audio": [{"name": "c", "file": "c.wav", "length": 0}]}})",

@@ -207,12 +207,12 @@ const BadFile kBadFiles[] = {
      "bad.json: A: field 'Everything.onClick': call 0: no object at path 'Gone'"},
     // Copies of templates.
     {"CopyOfNoTemplate", R"({"objects": [{"name": "A", "template": "Nothing"}]})",
-     "bad.json: A: the template 'Nothing' is not one of the file's templates"},
+     "bad.json: A: the template 'Nothing' is not one of the scene's templates"},
     {"CopyOfASceneObject", R"({"objects": [{"name": "A"}, {"name": "B", "template": "A"}]})",
-     "bad.json: B: the template 'A' is not one of the file's templates"},
+     "bad.json: B: the template 'A' is not one of the scene's templates"},
     {"TemplateNotAText", R"({"objects": [{"name": "A", "template": 3}]})",
-     "bad.json: A: \"template\" must be the path of one of the file's templates, found the number "
-     "3"},
+     "bad.json: A: \"template\" must be the path of one of the scene's templates, found the "
+     "number 3"},
     {"CopyHoldsItself",
      R"({"objects": [{"name": "A", "template": "T"}],
          "templates": [{"name": "T", "children": [{"name": "Again", "template": "T"}]}]})",
@@ -412,6 +412,59 @@ TEST_F(SceneFiles, CopiesOfTemplatesAreBuiltWithTheirOwnValuesAndReferences) {
     auto* two = rt.findByPath("House/Two")->getComponent<Everything>();
     EXPECT_EQ(one->other.get(), rt.findByPath("House/One/Lid"));
     EXPECT_EQ(two->other.get(), rt.findByPath("House/One"));
+}
+
+// A scene in several files reads as one: paths cross files both ways, copies take templates
+// from any file, and a fault names the file that holds it.
+TEST_F(SceneFiles, AFileOfManyPartsIsOneSceneWithOneSpaceOfPaths) {
+    const char* main = R"({
+      "objects": [{"name": "Controller", "components": [{"type": "Everything", "fields": {
+        "other": "Level1", "receiver": "Level2/Chest"}}]}],
+      "templates": [{"name": "Chest", "components": [{"type": "Receiver"},
+                     {"type": "Everything", "fields": {"other": "Chest/Lid"}}],
+                     "children": [{"name": "Lid"}]}]})";
+    const char* level1 = R"({"objects": [{"name": "Level1", "components": [
+      {"type": "Everything", "fields": {"other": "Controller"}}]}]})";
+    const char* level2 = R"({"objects": [{"name": "Level2", "children": [
+      {"name": "Chest", "template": "Chest", "set": {"Everything.count": 2}}]}],
+      "templates": [{"name": "Key"}]})";
+    std::string error;
+    auto file =
+        SceneFile::parse({{main, "main.json"}, {level1, "l1.json"}, {level2, "l2.json"}}, error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_EQ(file->fileName(), "main.json");
+    EXPECT_EQ(file->templateCount(), 3u); // Chest, its Lid, Key
+    ASSERT_TRUE(file->build(rt, error, nullptr, nullptr, &assets)) << error;
+    auto* controller = rt.find("Controller")->getComponent<Everything>();
+    EXPECT_EQ(controller->other.get(), rt.find("Level1"));
+    EXPECT_EQ(controller->receiver.get(), rt.findByPath("Level2/Chest")->getComponent<Receiver>());
+    EXPECT_EQ(rt.find("Level1")->getComponent<Everything>()->other.get(), rt.find("Controller"));
+    auto* chest = rt.findByPath("Level2/Chest")->getComponent<Everything>();
+    EXPECT_EQ(chest->count, 2);
+    EXPECT_EQ(chest->other.get(), rt.findByPath("Level2/Chest/Lid"));
+
+    struct Bad {
+        const char* second;
+        const char* message;
+    } bad[] = {
+        {R"({"objects": [{"name": "L", "components": [{"type": "Nope"}]}]})",
+         "two.json: L: unknown component type 'Nope'"},
+        {R"({"objects": [{"name": "L", "components": [{"type": "Everything", "fields": {
+            "other": "Gone"}}]}]})",
+         "two.json: L: field 'Everything.other': no object at path 'Gone'"},
+        {R"({"objects": [], "templates": [{"name": "Chest"}]})",
+         "two.json: the template 'Chest' is given in one.json too (a template path names one "
+         "template in a scene)"},
+    };
+    for (const Bad& b : bad) {
+        std::size_t before = rt.objectCount();
+        auto two = SceneFile::parse({{main, "one.json"}, {b.second, "two.json"}}, error);
+        if (two) {
+            EXPECT_FALSE(two->build(rt, error, nullptr, nullptr, &assets));
+        }
+        EXPECT_EQ(error, b.message);
+        EXPECT_EQ(rt.objectCount(), before);
+    }
 }
 
 TEST_F(SceneFiles, FieldsNotGivenKeepTheirDefaults) {
