@@ -14,6 +14,7 @@
 #include "player/NPC_enabling.h"
 #include "player/Patrol.h"
 #include "player/Player_Escapr.h"
+#include "tests/player/GuardSetUp.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -27,19 +28,8 @@ namespace {
 
 constexpr double kStep = 0.02; // one frame is one fixed step
 
-AnimatorController guardAnimator() {
-    AnimatorController c;
-    for (const char* name : {"Walk", "Run", "Idle", "Shoot"})
-        c.parameters.push_back({name, ParameterType::Bool, 0});
-    c.parameters.push_back({"OnHit", ParameterType::Trigger, 0});
-    c.states.push_back({"Idle", nullptr, 1});
-    c.states.push_back({"Death", nullptr, 1});
-    return c;
-}
-
 /// A 40 x 40 floor whose top is at y = 0 (a navigation surface), optionally a wall across the
-/// middle from z = -6 to z = 6, the guard (agent, animator, kinematic body, box and trigger) and
-/// the player's transform. StartChaseDistance 8, LoseDistance 15, AttackRange 2, ChaseSpeed 5.
+/// middle from z = -6 to z = 6, the guard (GuardSetUp.h) and the player's transform.
 class Guard : public ::testing::Test {
 protected:
     void build(Vector3 guardAt = {-10, 0, 0}, bool wall = false, bool withAgent = true) {
@@ -57,23 +47,9 @@ protected:
         playerObject->setTag("Player");
         player = &playerObject->transform();
 
-        GameObject& g = rt.createObject("Guard");
-        g.transform().setPosition(guardAt);
-        if (withAgent) agent = &g.addComponent<NavMeshAgent>();
-        anim = &g.addComponent<Animator>();
-        anim->setController(guardAnimator());
-        g.addComponent<Rigidbody>().setIsKinematic(true);
-        g.addComponent<BoxCollider>().setSize({0.6f, 1.8f, 0.6f});
-        auto& trigger = g.addComponent<SphereCollider>();
-        trigger.setIsTrigger(true);
-        trigger.setRadius(0.8f);
-        trigger.setCenter({0, 0.9f, 0});
-        guard = &g.addComponent<Patrol>();
-        guard->StartChaseDistance = 8;
-        guard->LoseDistance = 15;
-        guard->AttackRange = 2;
-        guard->ChaseSpeed = 5;
-        guard->player = player;
+        guard = &test::makeGuard(rt, guardAt, player, withAgent);
+        agent = guard->gameObject().getComponent<NavMeshAgent>();
+        anim = guard->gameObject().getComponent<Animator>();
         frames(1); // start, and Idle -> Run
     }
     void frames(int n) {
