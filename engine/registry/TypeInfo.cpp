@@ -264,6 +264,20 @@ TypeInfo& rotationType() {
     return t;
 }
 
+TypeInfo& actionType() {
+    static TypeInfo t = make(
+        FieldKind::Action, "action",
+        [](void* d, const Json& j, ReadContext&) -> std::string {
+            if (j.is_null()) {
+                at<std::function<void()>>(d) = nullptr;
+                return "";
+            }
+            return "an action is set by the game's code, not by data; found " + describeJson(j);
+        },
+        [](const void*) { return Json(nullptr); });
+    return t;
+}
+
 TypeInfo& objectRefType() {
     static TypeInfo t = make(
         FieldKind::ObjectRef, "object reference",

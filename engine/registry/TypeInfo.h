@@ -39,7 +39,8 @@ enum class FieldKind {
     List,
     Record,
     Asset,
-    EventList
+    EventList,
+    Action
 };
 
 /// What reading a value needs from its surroundings: where to find objects and assets, and a
@@ -150,6 +151,7 @@ TypeInfo& vector3Type();
 TypeInfo& colorType();
 TypeInfo& rotationType();
 TypeInfo& objectRefType();
+TypeInfo& actionType();
 std::string readEnum(const TypeInfo& t, std::int64_t& out, const Json& j);
 std::string componentRefRead(const TypeInfo& t, detail::RefBase& dst, const Json& j,
                              ReadContext& ctx, Component* (*pick)(GameObject&));
@@ -188,6 +190,12 @@ template <> struct TypeOf<Quaternion> {
 };
 template <> struct TypeOf<Ref<GameObject>> {
     static TypeInfo& info() { return detail::objectRefType(); }
+};
+/// A parameterless action that code hands to a component (the service hub gives the offer panel
+/// its reward this way). Listed so code in another library can set it by name; scene and
+/// scenario files cannot give one, and it reads back as null.
+template <> struct TypeOf<std::function<void()>> {
+    static TypeInfo& info() { return detail::actionType(); }
 };
 
 /// Enumerations: by member name or number; the members come from Registry::enumeration.

@@ -200,6 +200,17 @@ void SceneManager::processPending() {
     pending_ = std::move(waiting);
 }
 
+void SceneManager::abandonLoad(const std::shared_ptr<AsyncOperation>& operation) {
+    if (!operation || operation->done_) return;
+    for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+        if (it->op != operation) continue;
+        if (it->prepared) unload(*it->prepared);
+        operation->failed_ = true;
+        pending_.erase(it);
+        return;
+    }
+}
+
 void SceneManager::unloadAll() {
     for (auto& p : pending_)
         if (p.prepared) unload(*p.prepared);

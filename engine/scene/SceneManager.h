@@ -33,7 +33,7 @@ public:
     bool isDone() const { return done_; }
     bool allowSceneActivation() const { return allowActivation_; }
     void setAllowSceneActivation(bool allow) { allowActivation_ = allow; }
-    /// The load was refused (the scene could not be built); it will never be done.
+    /// The load was refused (the scene could not be built) or abandoned; it will never be done.
     bool failed() const { return failed_; }
 
 private:
@@ -68,6 +68,11 @@ public:
                                                    LoadSceneMode mode = LoadSceneMode::Single);
     std::shared_ptr<AsyncOperation> loadSceneAsync(int buildIndex,
                                                    LoadSceneMode mode = LoadSceneMode::Single);
+
+    /// Gives up a background load that has not activated yet: its scene, built or not, is thrown
+    /// away without waking and never activates (a loading panel closed before its time). A load
+    /// that is done, or not this manager's, is left alone.
+    void abandonLoad(const std::shared_ptr<AsyncOperation>& operation);
 
     /// Loads and activates at once, outside the frame (start-up, tests). False when refused.
     bool loadSceneNow(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);

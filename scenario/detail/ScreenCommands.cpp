@@ -194,6 +194,24 @@ void registerScreenCommands() {
             };
         });
 
+    addScenarioCommand(
+        "expect framerate", "expect framerate <frames per second | default>",
+        [](ArgReader& in) -> Action {
+            int want = -1;
+            if (in.peekPlain() == "default")
+                in.word("default");
+            else
+                want = static_cast<int>(in.integer("<frames per second>", 1, 1000));
+            return [want](Context&) {
+                int got = Application::targetFrameRate();
+                auto name = [](int fps) {
+                    return fps < 0 ? std::string("the default") : std::to_string(fps);
+                };
+                if (got != want)
+                    return Outcome::expected("target frame rate " + name(want), name(got));
+                return Outcome::pass();
+            };
+        });
     addScenarioCommand("expect reachability", "expect reachability <none|carrier|lan>",
                        [](ArgReader& in) -> Action {
                            NetworkReachability r = reachabilityFrom(in);
