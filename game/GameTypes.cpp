@@ -10,17 +10,28 @@
 #include "game/FeederCollection.h"
 #include "game/GamePlay.h"
 #include "game/HintUpdate.h"
+#include "game/LevelCompeletPanel.h"
 #include "game/LevelModel2.h"
 #include "game/LevelObject.h"
 #include "game/OnEnableDisable.h"
 #include "game/PlayerPrefsNames.h"
 #include "game/Random_Props.h"
+#include "game/RateUsOrientationManager.h"
+#include "game/RewardedInterPanel.h"
+#include "game/Show_Value.h"
 #include "game/TaskManager.h"
 #include "game/TaskMata.h"
+#include "game/coins_handler.h"
 #include "game/disable_an_object.h"
+#include "game/initialize_sdk.h"
 #include "game/levelSpown.h"
+#include "game/link.h"
+#include "game/loading.h"
+#include "game/notEnoughCoins.h"
 #include "game/onDisableObject.h"
 #include "game/ondisable_objects_to_off.h"
+#include "game/optimazation.h"
+#include "game/prelaoding.h"
 
 #include <string>
 #include <utility>
@@ -55,4 +66,19 @@ void registerGameTypes(engine::Registry& r) {
     CRINDLE_COMPONENT(r, EventsCall);
     CRINDLE_COMPONENT(r, AutomaticDoorOpen);
     CRINDLE_COMPONENT(r, Random_Props);
+    // Level result panels.
+    CRINDLE_COMPONENT(r, LevelCompeletPanel);
+    CRINDLE_COMPONENT(r, RewardedInterPanel);
+    CRINDLE_COMPONENT(r, Show_Value);
+    // Start-up and scene loading.
+    CRINDLE_COMPONENT(r, prelaoding);
+    CRINDLE_COMPONENT(r, loading);
+    CRINDLE_COMPONENT(r, initialize_sdk);
+    CRINDLE_COMPONENT(r, optimazation);
+    // The C library's link() shares the class's name; `class` picks the class.
+    r.add<class link>("link");
+    CRINDLE_COMPONENT(r, RateUsOrientationManager);
+    // Coin wallet and rewards.
+    CRINDLE_COMPONENT(r, notEnoughCoins);
+    CRINDLE_COMPONENT(r, coins_handler);
 }

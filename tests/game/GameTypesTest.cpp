@@ -44,6 +44,17 @@ TEST(GameTypes, EveryComponentIsRegisteredByItsClassName) {
                              "EventsCall",
                              "AutomaticDoorOpen",
                              "Random_Props",
+                             "LevelCompeletPanel",
+                             "RewardedInterPanel",
+                             "Show_Value",
+                             "prelaoding",
+                             "loading",
+                             "initialize_sdk",
+                             "optimazation",
+                             "link",
+                             "RateUsOrientationManager",
+                             "notEnoughCoins",
+                             "coins_handler",
                              "SoundFxManager",
                              "SoundHandling"}) {
         const ComponentInfo* info = r.find(name);
