@@ -8,6 +8,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/MainThread.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/Text.h"
 #include "platform/Services.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/bridge/NativeBridge.h"
@@ -18,7 +19,6 @@
 #include "services/CSOpenAds.h"
 #include "services/CSRewardedInterestitial.h"
 #include "services/CSRewardedVideo.h"
-#include "services/RewardPanelAdapter.h"
 #include "services/ServiceClock.h"
 #include "services/Singleton.h"
 #include "services/TextFormat.h"
@@ -339,19 +339,56 @@ bool CSUtility::isRewardedInterestitialAvailble() {
     return false;
 }
 
+namespace {
+
+constexpr const char* kRewardPanelType = "RewardedInterPanel";
+
+/// The field `name` of `c` when it is registered with exactly the type F, else null.
+template <class F>
+F* fieldOf(const engine::ComponentInfo& info, engine::Component& c, const char* name) {
+    const engine::FieldInfo* f = info.field(name);
+    if (!f || f->type != &engine::typeInfoOf<F>()) return nullptr;
+    return static_cast<F*>(f->address(&c));
+}
+
+// The offer panel is a game component this layer cannot name: it is found by its registered
+// type and given the offer through its registered fields. Returns "" or what is missing.
+std::string giveOffer(engine::GameObject& panelObject, CSUtility::Action reward,
+                      const std::string& msg, bool noThanksAd) {
+    const engine::ComponentInfo* info = engine::Registry::global().find(kRewardPanelType);
+    if (!info) return std::string("the type ") + kRewardPanelType + " is not registered";
+    engine::Component* panel = nullptr;
+    for (auto& c : panelObject.components())
+        if (info->isInstance(*c)) {
+            panel = c.get();
+            break;
+        }
+    if (!panel) return "'" + panelObject.path() + "' has no " + kRewardPanelType;
+    auto* rewardField = fieldOf<CSUtility::Action>(*info, *panel, "Reward");
+    auto* msgField = fieldOf<engine::Ref<engine::Text>>(*info, *panel, "RewardMsg");
+    auto* adField = fieldOf<bool>(*info, *panel, "NothankAd");
+    if (!rewardField || !msgField || !adField)
+        return std::string(kRewardPanelType) + " lacks its Reward, RewardMsg or NothankAd field";
+    *rewardField = std::move(reward);
+    if (engine::Text* text = msgField->get()) text->setText(msg);
+    *adField = noThanksAd;
+    return "";
+}
+
+} // namespace
+
 void CSUtility::ShowRewardedInterStitialHandler(Action Reward, const std::string& msg,
                                                 bool NoThanksAd) {
     if (isRewardedInterestitialAvailble()) {
         engine::GameObject* panelObject = RewardPanel.get();
-        RewardPanelAdapter* panel = panelObject ? findRewardPanelAdapter(*panelObject) : nullptr;
-        if (!panel) {
-            engine::Log::error(describe() + ": RewardPanel " +
-                               (panelObject ? "'" + panelObject->path() + "' has no panel component"
-                                            : std::string("is not set")) +
+        std::string missing = panelObject
+                                  ? giveOffer(*panelObject, std::move(Reward), msg, NoThanksAd)
+                                  : std::string("it is not set");
+        if (!missing.empty()) {
+            engine::Log::error(describe() + ": RewardPanel: " + missing +
                                "; give it an object with the rewarded-interstitial panel");
             return;
         }
-        panel->setRewardOffer(std::move(Reward), msg, NoThanksAd);
         panelObject->setActive(true);
     } else if (NoThanksAd) {
         ShowInterestitial(nullptr);

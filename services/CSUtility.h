@@ -76,8 +76,8 @@ public:
     bool enableFirebaseLogs = true;
     bool AdsSDKInitialized = false;
     int UserReviewLevelNo = 0;
-    /// The rewarded-interstitial offer panel's object; its panel component implements
-    /// RewardPanelAdapter (see services/RewardPanelAdapter.h).
+    /// The rewarded-interstitial offer panel's object, carrying the game's RewardedInterPanel
+    /// (reached through the registry: its `Reward`, `RewardMsg` and `NothankAd` fields).
     engine::Ref<engine::GameObject> RewardPanel;
 
     // Internal state (public because the managers and tests read it).

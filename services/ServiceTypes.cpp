@@ -14,7 +14,6 @@
 #include "services/EmptyStarModel.h"
 #include "services/IconAds.h"
 #include "services/RateUSManager.h"
-#include "services/ServiceStartStandIn.h"
 
 void registerServiceTypes(engine::Registry& r) {
     // Values first: the managers' fields refer to them.
@@ -47,5 +46,4 @@ void registerServiceTypes(engine::Registry& r) {
     CRINDLE_COMPONENT(r, EmptyStarModel);
     CRINDLE_COMPONENT(r, AdCallingSampleScript);
     CRINDLE_COMPONENT(r, IconAds);
-    CRINDLE_COMPONENT(r, ServiceStartStandIn);
 }

@@ -3,6 +3,8 @@
 #include "engine/registry/EngineTypes.h"
 #include "engine/scenefile/Project.h"
 #include "engine/scenefile/SceneFile.h"
+#include "game/GameTypes.h"
+#include "presentation/PresentationTypes.h"
 #include "tests/services/ServicesFixture.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +17,10 @@ const std::filesystem::path kContent = CRINDLE_CONTENT_DIR;
 class Content : public ServicesFixture {
 protected:
     void SetUp() override {
+        // The splash scene carries the game's start-up pieces and offer panel beside the hub.
         engine::registerEngineTypes(engine::Registry::global());
+        registerPresentationTypes(engine::Registry::global());
+        registerGameTypes(engine::Registry::global());
         ServicesFixture::SetUp();
         sb->remoteConfig().setDocumentPath(kContent / "remote-config.json");
         std::string error;
@@ -79,8 +84,7 @@ TEST(ServiceTypes, EveryRegisteredTypeLoadsFromATinyScene) {
                            "RateUSManager",
                            "EmptyStarModel",
                            "AdCallingSampleScript",
-                           "IconAds",
-                           "ServiceStartStandIn"};
+                           "IconAds"};
     for (const char* type : types) {
         SCOPED_TRACE(type);
         ASSERT_NE(engine::Registry::global().find(type), nullptr);
