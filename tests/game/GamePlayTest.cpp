@@ -3,6 +3,7 @@
 // level numbers that point outside the level lists.
 #include "engine/time/Time.h"
 #include "game/FeederCollection.h"
+#include "game/LevelCompeletPanel.h"
 #include "tests/game/GameWorld.h"
 
 #include <gtest/gtest.h>
@@ -141,25 +142,14 @@ TEST(GamePlayStart, StopHangerLevelCarriesOverARestart) {
     EXPECT_EQ(w.bar->fillAmount(), 1.0f);
 }
 
-// Stands in for the complete panel's own component, which calls LevelComplete when the panel
-// is shown.
-class CompletePanelReentry : public Component {
-public:
-    int entries = 0;
-    void onEnable() override {
-        ++entries;
-        if (GamePlay* g = GamePlay::instance.get().get()) g->LevelComplete();
-    }
-};
-
 TEST(GamePlayComplete, PaysOnceWhenThePanelReentersAndLaterCallsOnlyFreezeAndShow) {
     GameWorld w;
     gameStore().setInt("Fider", 80);
     gameStore().setInt("unlock_levels", 1);
     w.start(1, 1);
-    auto& reentry = w.complete->addComponent<CompletePanelReentry>();
+    // The complete panel's own component calls LevelComplete again as the panel shows.
+    w.complete->addComponent<LevelCompeletPanel>();
     w.game->LevelComplete();
-    EXPECT_EQ(reentry.entries, 1);
     EXPECT_EQ(w.wallet(), 130);
     EXPECT_EQ(w.win->text(), "50");
     EXPECT_EQ(Time::timeScale(), 0.0f);
