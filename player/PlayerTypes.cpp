@@ -1,12 +1,22 @@
 #include "player/PlayerTypes.h"
 
 #include "engine/registry/Registry.h"
+#include "player/CameraStartYaw.h"
+#include "player/NPCMiniMap.h"
 #include "player/NPC_enabling.h"
 #include "player/Patrol.h"
+#include "player/PlayerController.h"
 #include "player/Player_Escapr.h"
+#include "player/Zimbrel_PlayerFollow.h"
+#include "player/camerarotate.h"
 
 void registerPlayerTypes(engine::Registry& r) {
     // Movement and cameras.
+    CRINDLE_COMPONENT(r, CameraStartYaw);
+    CRINDLE_COMPONENT(r, Zimbrel_PlayerFollow);
+    CRINDLE_COMPONENT(r, camerarotate);
+    CRINDLE_COMPONENT(r, NPCMiniMap);
+    CRINDLE_COMPONENT(r, PlayerController);
     // The patrolling guard.
     r.enumeration<Patrol::State>("Patrol.State", {{"Idle", Patrol::State::Idle},
                                                   {"walk", Patrol::State::walk},
@@ -21,5 +31,4 @@ void registerPlayerTypes(engine::Registry& r) {
     // Picking up, holding and dropping.
     // Touch-drag care actions.
     // Scrolling water.
-    (void)r;
 }
