@@ -7,6 +7,7 @@
 #include "player/Patrol.h"
 #include "player/PlayerController.h"
 #include "player/Player_Escapr.h"
+#include "player/WaterOffset.h"
 #include "player/Zimbrel_PlayerFollow.h"
 #include "player/camerarotate.h"
 
@@ -31,4 +32,5 @@ void registerPlayerTypes(engine::Registry& r) {
     // Picking up, holding and dropping.
     // Touch-drag care actions.
     // Scrolling water.
+    CRINDLE_COMPONENT(r, WaterOffset);
 }
