@@ -1,9 +1,11 @@
 // Navigation: a mesh built from a floor of boxes, an agent walking around a wall (never through
 // it), stopping distance and auto-braking, when a path is pending, the mesh cache across scene
-// loads and geometry changes, the same run twice, and agents or destinations off the mesh.
+// loads and geometry changes, paths planned without an agent, the same run twice, and agents or
+// destinations off the mesh.
 #include "engine/log/Log.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshModifier.h"
+#include "engine/navigation/NavMeshPath.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/NavigationTypes.h"
 #include "engine/navigation/NavigationWorld.h"
@@ -270,6 +272,45 @@ std::vector<Vector3> walkRun() {
             out.push_back(a->transform().position());
     }
     return out;
+}
+
+TEST_F(Navigation, PathsWithoutAnAgentGoRoundTheWallOrAsNearAsTheMeshGoes) {
+    buildLevel(rt);
+    // A pen closed on every side, off the way round the wall.
+    for (auto [at, size] : {std::pair{Vector3{7, 1, 5}, Vector3{5, 2, 0.6f}},
+                            std::pair{Vector3{7, 1, 9}, Vector3{5, 2, 0.6f}},
+                            std::pair{Vector3{5, 1, 7}, Vector3{0.6f, 2, 5}},
+                            std::pair{Vector3{9, 1, 7}, Vector3{0.6f, 2, 5}}}) {
+        GameObject& wall = rt.createObject("Pen");
+        wall.transform().setPosition(at);
+        wall.addComponent<BoxCollider>().setSize(size);
+    }
+    NavMeshPath path;
+    ASSERT_TRUE(NavMesh::calculatePath(rt, {-5, 0, 0}, {5, 0, 0}, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+    ASSERT_GE(path.corners.size(), 3u);
+    EXPECT_NEAR(distance(path.corners.front(), {-5, 0, 0}), 0, 0.1f);
+    EXPECT_NEAR(distance(path.corners.back(), {5, 0, 0}), 0, 0.1f);
+    float length = 0;
+    bool roundTheEnd = false;
+    for (std::size_t i = 0; i < path.corners.size(); ++i) {
+        EXPECT_NEAR(path.corners[i].y, 0, 0.06f); // on the floor, not a cell above it
+        roundTheEnd = roundTheEnd || std::fabs(path.corners[i].z) >= 6;
+        if (i) length += distance(path.corners[i - 1], path.corners[i]);
+    }
+    EXPECT_TRUE(roundTheEnd);
+    EXPECT_GT(length, 14);
+
+    // Into the pen: as near as the mesh outside it goes.
+    ASSERT_TRUE(NavMesh::calculatePath(rt, {-5, 0, 0}, {7, 0, 7}, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);
+    EXPECT_GT(distance(path.corners.back(), {7, 0, 7}), 1.5f);
+
+    // Off the mesh at either end: no path.
+    EXPECT_FALSE(NavMesh::calculatePath(rt, {-5, 0, 0}, {40, 0, 40}, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathInvalid);
+    EXPECT_TRUE(path.corners.empty());
+    EXPECT_FALSE(NavMesh::calculatePath(rt, {40, 0, 40}, {5, 0, 0}, path));
 }
 
 TEST(NavigationDeterminism, TheSameRunTwiceGivesTheSamePositions) {
