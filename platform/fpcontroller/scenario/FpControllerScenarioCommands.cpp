@@ -2,6 +2,9 @@
 
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
+#include "engine/runtime/Runtime.h"
+#include "platform/fpcontroller/FirstPersonPlayer.h"
+#include "platform/fpcontroller/scenario/PathWalker.h"
 #include "scenario/Commands.h"
 
 #include <cmath>
@@ -14,6 +17,48 @@ namespace {
 void keyword(scenario::ArgReader& in, const char* word) {
     if (in.peekPlain() != word) in.fail(std::string("expected '") + word + "'");
     in.word(word);
+}
+
+std::string place(engine::Vector3 p) {
+    std::ostringstream s;
+    s << "(" << p.x << ", " << p.y << ", " << p.z << ")";
+    return s.str();
+}
+
+/// Walks the player to the object at `path` by stick input along the navigation mesh, one
+/// frame at a time, until it is near enough or the time is up.
+scenario::Outcome walkTo(scenario::Context& ctx, const std::string& path, float tolerance,
+                         double seconds) {
+    engine::Ref<engine::GameObject> target(ctx.object(path));
+    if (!target) return scenario::Outcome::fail("walk to " + path + ": no object at " + path);
+    auto* player = ctx.runtime().findObjectOfType<platform::FirstPersonPlayer>();
+    if (!player)
+        return scenario::Outcome::fail("walk to " + path +
+                                       ": no first-person player in the loaded scenes");
+    platform::PathWalker bot(ctx.runtime(), *player);
+    const long limit = static_cast<long>(std::ceil(seconds / ctx.step() - 1e-9));
+    for (long frame = 0;; ++frame) {
+        if (!target) return scenario::Outcome::fail("walk to " + path + ": " + path + " is gone");
+        switch (bot.steer(target->transform().position(), tolerance, ctx.step())) {
+        case platform::PathWalker::Step::Arrived:
+            return scenario::Outcome::pass();
+        case platform::PathWalker::Step::Lost:
+            return scenario::Outcome::fail("walk to " + path + ": no way there; " + bot.why());
+        case platform::PathWalker::Step::Walking:
+            break;
+        }
+        if (frame == limit) break;
+        ctx.runFrames(1);
+    }
+    bot.release();
+    std::ostringstream why;
+    why << "walk to " << path << ": not within " << tolerance << " of " << path << " after "
+        << seconds << " s; the player stopped " << bot.distance() << " away at "
+        << place(player->transform().position());
+    if (bot.meshGap() > tolerance)
+        why << " (the navigation mesh comes no nearer to it than " << bot.meshGap() << ")";
+    if (!player->acceptsInput()) why << " (the player's controls are off)";
+    return scenario::Outcome::fail(why.str());
 }
 
 } // namespace
@@ -46,6 +91,19 @@ void registerFpControllerScenarioCommands() {
                                          engine::Input::setAxis("Mouse X", 0);
                                          engine::Input::setAxis("Mouse Y", 0);
                                          return scenario::Outcome::pass();
+                                     };
+                                 });
+    // A bot's walk: the path comes from the navigation mesh, the steps from the stick.
+    scenario::addScenarioCommand("walk to", "walk to <path> within <tolerance> in <seconds>",
+                                 [](scenario::ArgReader& in) -> scenario::Action {
+                                     std::string path = in.path("<path>");
+                                     keyword(in, "within");
+                                     auto tolerance =
+                                         static_cast<float>(in.number("<tolerance>", 0.01, 1e6));
+                                     keyword(in, "in");
+                                     double seconds = in.number("<seconds>", 0, 3600);
+                                     return [path, tolerance, seconds](scenario::Context& ctx) {
+                                         return walkTo(ctx, path, tolerance, seconds);
                                      };
                                  });
     scenario::addScenarioCommand(
