@@ -10,6 +10,8 @@
 #include "player/WaterOffset.h"
 #include "player/Zimbrel_PlayerFollow.h"
 #include "player/camerarotate.h"
+#include "player/Drag_Element.h"
+#include "player/Soap_Handler.h"
 
 void registerPlayerTypes(engine::Registry& r) {
     // Movement and cameras.
@@ -31,6 +33,8 @@ void registerPlayerTypes(engine::Registry& r) {
     CRINDLE_COMPONENT(r, Player_Escapr);
     // Picking up, holding and dropping.
     // Touch-drag care actions.
+    CRINDLE_COMPONENT(r, Drag_Element);
+    CRINDLE_COMPONENT(r, Soap_Handler);
     // Scrolling water.
     CRINDLE_COMPONENT(r, WaterOffset);
 }

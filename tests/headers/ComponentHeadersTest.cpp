@@ -48,6 +48,8 @@
 #include "player/WaterOffset.h"
 #include "player/Zimbrel_PlayerFollow.h"
 #include "player/camerarotate.h"
+#include "player/Drag_Element.h"
+#include "player/Soap_Handler.h"
 #include "presentation/AutoTyping.h"
 #include "presentation/InstallButtonAnimation.h"
 #include "presentation/RectTweener.h"
