@@ -12,6 +12,9 @@
 #include "player/camerarotate.h"
 #include "player/Drag_Element.h"
 #include "player/Soap_Handler.h"
+#include "player/footprints_blinking.h"
+#include "player/shower_tap.h"
+#include "player/touch_hair.h"
 
 void registerPlayerTypes(engine::Registry& r) {
     // Movement and cameras.
@@ -35,6 +38,9 @@ void registerPlayerTypes(engine::Registry& r) {
     // Touch-drag care actions.
     CRINDLE_COMPONENT(r, Drag_Element);
     CRINDLE_COMPONENT(r, Soap_Handler);
+    CRINDLE_COMPONENT(r, touch_hair);
+    CRINDLE_COMPONENT(r, shower_tap);
+    CRINDLE_COMPONENT(r, footprints_blinking);
     // Scrolling water.
     CRINDLE_COMPONENT(r, WaterOffset);
 }
