@@ -1,5 +1,5 @@
 // Animators and rendering data in scenarios: set an animator's parameter; expect a parameter,
-// the animator's state, a renderer's material and a texture property's offset.
+// the animator's state, a renderer's material, a texture property's texture and its offset.
 #include "engine/animation/Animator.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
@@ -165,6 +165,34 @@ void registerRenderCommands() {
                 return Outcome::pass();
             };
         });
+
+    addScenarioCommand("expect texture", "expect texture <path> <property> \"<texture name>\"|none",
+                       [](ArgReader& in) -> Action {
+                           std::string path = in.path("<path>");
+                           std::string property = in.word("<property>");
+                           ArgReader::Word w = in.next("\"<texture name>\"|none");
+                           // A bare none is no texture; a texture named "none" is written in
+                           // quotes.
+                           bool none = !w.quoted && w.text == "none";
+                           std::string want = w.text;
+                           return [path, property, want, none](Context& ctx) {
+                               std::string what = (none ? std::string("no texture")
+                                                        : "the texture " + quote(want)) +
+                                                  " in " + property + " on " + path;
+                               Outcome failed = Outcome::pass();
+                               engine::Renderer* r = rendererOn(ctx, path, what, failed);
+                               if (!r) return failed;
+                               auto m = r->sharedMaterial();
+                               if (!m) return Outcome::expected(what, "no material");
+                               auto t = m->texture(property);
+                               if (none)
+                                   return t ? Outcome::expected(what, quote(t->name))
+                                            : Outcome::pass();
+                               if (!t) return Outcome::expected(what, "no texture");
+                               if (t->name != want) return Outcome::expected(what, quote(t->name));
+                               return Outcome::pass();
+                           };
+                       });
 }
 
 } // namespace scenario::detail

@@ -116,6 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "| absent>)"},
         RefusalCase{"drag Lab/Gadget 0 0 1",
                     "drag: missing <y1> (usage: drag <path> <x0> <y0> <x1> <y1> [frames])"},
+        RefusalCase{"pointer drag Lab/Gadget onto Lab/Plain",
+                    "pointer drag: <to|by> must be to or by, found onto (usage: pointer drag "
+                    "<path> (to <target path> | by <dx> <dy>) [frames])"},
         RefusalCase{"trigger sideways A B",
                     "unknown command 'trigger sideways' (known: trigger enter, trigger exit)"}));
 

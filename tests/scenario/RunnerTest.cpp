@@ -195,6 +195,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"deactivate Lab/Gadget\ndrag Lab/Gadget/Handle 0 0 1 1",
                     "cases/fail.scenario:3: nothing on Lab/Gadget/Handle takes drags (no active, "
                     "enabled drag handler on it or above it) (inactive: Lab/Gadget)"},
+        FailureCase{"pointer drag Lab/Gadget by 10 0",
+                    "cases/fail.scenario:2: Lab/Gadget is under no canvas, so it has no place on "
+                    "the screen to drag from"},
         FailureCase{"load Nowhere",
                     "cases/fail.scenario:2: no scene named \"Nowhere\" in the project"},
         FailureCase{"load 7",
