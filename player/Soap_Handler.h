@@ -44,7 +44,9 @@ public:
 private:
     void complete();
 
-    engine::Ref<engine::Canvas> canvas; // set in the scene
-    float time = 0;                     // seconds of scrubbing since the soap became active
+    // Set in the scene. The soap is placed through the body area's own canvas, which is this
+    // one in every scene; its camera decides how the finger's point is seen.
+    engine::Ref<engine::Canvas> canvas;
+    float time = 0; // seconds of scrubbing since the soap became active
     bool Drag = false;
 };
