@@ -8,10 +8,12 @@
 // - Ray casts with a length and a layer mask that ignore triggers and return the first hit.
 // - Contacts reported to every enabled component of both objects, with the other object, in the
 //   physics step in which they happen: onTriggerEnter when two shapes start to overlap and one of
-//   them is a trigger, onTriggerExit when they stop (or when one of them leaves the world and
-//   the other still can be told), onCollisionEnter when two solid shapes touch and one of them is
-//   a dynamic body. As usual, a pair reports only when one of the two has a Rigidbody (static
-//   triggers see bodies, not other static colliders).
+//   them is a trigger, onTriggerExit when they move apart, onCollisionEnter when two solid
+//   shapes touch and one of them is a dynamic body. A shape that leaves the world while it
+//   overlaps (its object switched off or destroyed, its collider disabled) ends the pair without
+//   an exit, as in a conventional engine; switched on again inside, it enters again. As usual, a
+//   pair reports only when one of the two has a Rigidbody (static triggers see bodies, not other
+//   static colliders).
 // - Stepping in the runtime's fixed steps (Runtime::Options::fixedDeltaTime, 0.02 s by default),
 //   right after fixedUpdate (FramePhase::Physics), so time scale 0 stops it.
 //

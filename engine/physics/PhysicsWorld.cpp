@@ -477,6 +477,14 @@ BodyEntry* PhysicsWorld::buildBody(Rigidbody& b, const std::vector<Collider*>& s
     return &e;
 }
 
+bool PhysicsWorld::inWorld(std::uint32_t id) const {
+    if (id >= byId_.size() || !byId_[id]) return false;
+    const Participant& p = *byId_[id];
+    // A body whose colliders are all switched off stays, but has nothing left to touch with.
+    if (p.role == Participant::Role::Body) return !static_cast<const BodyEntry&>(p).solids.empty();
+    return true;
+}
+
 void PhysicsWorld::setParticipant(Participant& p) {
     if (byId_.size() <= p.id) byId_.resize(p.id + 1, nullptr);
     byId_[p.id] = &p;
@@ -622,8 +630,10 @@ void PhysicsWorld::step() {
 
     // 5. Hooks, both sides of each pair, in joining order: trigger exits, trigger enters,
     //    collision enters. A side destroyed meanwhile cannot be named, so its pair is skipped.
+    //    A pair that ended because one side left the world (switched off, disabled, destroyed)
+    //    is no exit: only shapes that move apart, or stop being a trigger, leave each other.
     for (auto& p : exits)
-        if (p.objectA && p.objectB) {
+        if (p.objectA && p.objectB && inWorld(p.a) && inWorld(p.b)) {
             runtime_.sendTriggerExit(*p.objectA, *p.objectB);
             if (p.objectA && p.objectB) runtime_.sendTriggerExit(*p.objectB, *p.objectA);
         }

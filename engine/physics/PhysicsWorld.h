@@ -88,6 +88,8 @@ private:
     void findTriggerPairs(std::vector<detail::ContactPair>& out);
     void findCollisionPairs(std::vector<detail::ContactPair>& out);
     std::uint32_t nextId() { return ++lastId_; }
+    /// The participant is in the world with a shape to touch with.
+    bool inWorld(std::uint32_t id) const;
 
     Runtime& runtime_;
     std::unique_ptr<detail::BulletWorld> bullet_;

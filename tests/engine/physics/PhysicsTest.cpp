@@ -283,7 +283,7 @@ TEST_F(Physics3D, StaticCollidersDoNotEnterStaticTriggers) {
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(Physics3D, LeavingTheWorldInsideATriggerIsAnExitForTheOneLeft) {
+TEST_F(Physics3D, LeavingTheWorldInsideATriggerIsNoExitAndComingBackEntersAgain) {
     box("Zone", {0, 0, 0}, {2, 2, 2}, true);
     Rigidbody& body = ball("Item", {0, 0, 0}, "PickUp");
     body.setIsKinematic(true);
@@ -292,11 +292,18 @@ TEST_F(Physics3D, LeavingTheWorldInsideATriggerIsAnExitForTheOneLeft) {
     frames(2);
     body.gameObject().setActive(true);
     frames(2);
-    // The inactive item hears nothing; the zone hears it leave and come back.
-    EXPECT_EQ(
-        log, (std::vector<std::string>{"1 Zone enter Item (PickUp)", "1 Item enter Zone (Untagged)",
-                                       "3 Zone exit Item (PickUp)", "5 Zone enter Item (PickUp)",
-                                       "5 Item enter Zone (Untagged)"}));
+    // Switched off inside the zone is no exit for either side; switched on again, both hear
+    // it enter. The same for a collider disabled inside, and for a destroyed item.
+    body.gameObject().getComponent<Collider>()->setEnabled(false);
+    frames(2);
+    body.gameObject().getComponent<Collider>()->setEnabled(true);
+    frames(2);
+    rt.destroy(body.gameObject());
+    frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "1 Zone enter Item (PickUp)", "1 Item enter Zone (Untagged)",
+                       "5 Zone enter Item (PickUp)", "5 Item enter Zone (Untagged)",
+                       "9 Zone enter Item (PickUp)", "9 Item enter Zone (Untagged)"}));
 }
 
 TEST_F(Physics3D, FallingBallHitsTheFloorOnceAndSleeps) {
