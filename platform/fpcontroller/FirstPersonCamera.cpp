@@ -5,6 +5,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/registry/Registry.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/Runtime.h"
 #include "platform/fpcontroller/FirstPersonPlayer.h"
 
@@ -24,11 +25,23 @@ float signedAngle(float degrees) {
 } // namespace
 
 void FirstPersonCamera::awake() {
+    // The first-person view is a camera: whoever aims through its centre needs its near plane.
+    if (!gameObject().getComponent<engine::Camera>()) gameObject().addComponent<engine::Camera>();
     player_ =
         engine::Ref<FirstPersonPlayer>(gameObject().getComponentInParent<FirstPersonPlayer>());
     engine::Transform& body = player_ ? player_->transform() : transform();
     targetYaw = currentYaw = signedAngle(body.eulerAngles().y);
     pitch = std::clamp(signedAngle(transform().localEulerAngles().x), minPitch, maxPitch);
+}
+
+engine::Ray FirstPersonCamera::aimRay() const {
+    engine::Ray ray;
+    if (auto* view = gameObject().getComponent<engine::Camera>())
+        ray.origin = view->viewportPointToRay({0.5f, 0.5f}).origin;
+    else
+        ray.origin = transform().position();
+    ray.direction = transform().forward();
+    return ray;
 }
 
 void FirstPersonCamera::update() {

@@ -9,11 +9,13 @@
 // - Pitch on this object, kept between `minPitch` and `maxPitch` degrees (positive looks down).
 // - No look while the player's controls are off or the player has died.
 //
-// What it leaves out
-// - The view itself (projection, near plane, rays through the screen): this object stands
-//   where the camera is, and its forward direction is the view's centre.
+// - The view: an engine Camera on this object (added when the scene gives none), whose centre
+//   is the aim ray that picking and the scenario's aiming use.
+//
+// What it leaves out: drawing (the front-end draws through the Camera).
 #pragma once
 
+#include "engine/math/Ray.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 
@@ -35,6 +37,10 @@ public:
     float targetYaw = 0;
     float currentYaw = 0;
     float pitch = 0;
+
+    /// The aim ray: from the centre of the view (viewport point 0.5, 0.5) on the near plane,
+    /// along the camera's forward direction.
+    engine::Ray aimRay() const;
 
     void awake() override;
     void update() override;
