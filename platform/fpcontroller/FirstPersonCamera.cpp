@@ -44,6 +44,11 @@ engine::Ray FirstPersonCamera::aimRay() const {
     return ray;
 }
 
+FirstPersonCamera* FirstPersonCamera::of(const FirstPersonPlayer& player) {
+    return player.playerCamera ? player.playerCamera->gameObject().getComponent<FirstPersonCamera>()
+                               : nullptr;
+}
+
 void FirstPersonCamera::update() {
     if (!player_ || player_->acceptsInput()) {
         targetYaw += engine::Input::getAxis("Mouse X") * lookSensitivity;

@@ -41,6 +41,8 @@ public:
     /// The aim ray: from the centre of the view (viewport point 0.5, 0.5) on the near plane,
     /// along the camera's forward direction.
     engine::Ray aimRay() const;
+    /// The player's first-person camera (its `playerCamera`), or null.
+    static FirstPersonCamera* of(const FirstPersonPlayer& player);
 
     void awake() override;
     void update() override;
