@@ -15,6 +15,14 @@
 #include "player/footprints_blinking.h"
 #include "player/shower_tap.h"
 #include "player/touch_hair.h"
+#include "player/ActivatePickUpButton.h"
+#include "player/PickDropAll.h"
+#include "player/Zimbrel_ItemtoDrop.h"
+#include "player/Zimbrel_ItemtoDropManager.h"
+#include "player/Zimbrel_ItemtoHoldManager.h"
+#include "player/Zimbrel_ItemtoHoldPickup.h"
+#include "player/Zimbrel_PickupManager.h"
+#include "player/handObject.h"
 
 void registerPlayerTypes(engine::Registry& r) {
     // Movement and cameras.
@@ -35,6 +43,14 @@ void registerPlayerTypes(engine::Registry& r) {
     CRINDLE_COMPONENT(r, NPC_enabling);
     CRINDLE_COMPONENT(r, Player_Escapr);
     // Picking up, holding and dropping.
+    CRINDLE_COMPONENT(r, Zimbrel_ItemtoHoldPickup);
+    CRINDLE_COMPONENT(r, Zimbrel_ItemtoDrop);
+    CRINDLE_COMPONENT(r, PickDropAll);
+    CRINDLE_COMPONENT(r, Zimbrel_PickupManager);
+    CRINDLE_COMPONENT(r, Zimbrel_ItemtoDropManager);
+    CRINDLE_COMPONENT(r, Zimbrel_ItemtoHoldManager);
+    CRINDLE_COMPONENT(r, ActivatePickUpButton);
+    CRINDLE_COMPONENT(r, handObject);
     // Touch-drag care actions.
     CRINDLE_COMPONENT(r, Drag_Element);
     CRINDLE_COMPONENT(r, Soap_Handler);

@@ -1,0 +1,56 @@
+#include "player/PickManager.h"
+
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "platform/fpcontroller/Door.h"
+#include "platform/fpcontroller/DoorKey.h"
+#include "platform/fpcontroller/FirstPersonCamera.h"
+#include "player/Zimbrel_ItemtoDrop.h"
+#include "player/Zimbrel_ItemtoHoldPickup.h"
+
+void PickManager::start() {
+    setShown(handImage, false);
+    zimbrelPlayer = engine::Ref<platform::FirstPersonPlayer>(
+        gameObject().getComponent<platform::FirstPersonPlayer>());
+}
+
+void PickManager::update() {
+    // The frame the key went down only: holding the button picks once.
+    pickupPressed = engine::Input::getKeyDown(pickupKey);
+
+    bool on = false;
+    platform::FirstPersonCamera* view =
+        zimbrelPlayer ? platform::FirstPersonCamera::of(*zimbrelPlayer) : nullptr;
+    if (view) {
+        engine::Ray aim = view->aimRay();
+        engine::RaycastHit hit;
+        if (engine::Physics::raycast(aim.origin, aim.direction, hit, pickupDistance,
+                                     engine::Physics::kAllLayers))
+            if (engine::GameObject* aimed = hit.gameObject()) on = classify(*aimed);
+    }
+    show(on);
+    if (on && pickupPressed && pickup) pickup->pickedUp = true;
+}
+
+void PickManager::setShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (object) object->setActive(shown);
+}
+
+platform::Zimbrel_ItemPickup* PickManager::plainPickupOf(engine::GameObject& o) {
+    for (auto* p : o.getComponents<platform::Zimbrel_ItemPickup>())
+        if (!dynamic_cast<Zimbrel_ItemtoDrop*>(p) && !dynamic_cast<Zimbrel_ItemtoHoldPickup*>(p))
+            return p;
+    return nullptr;
+}
+
+bool PickManager::takeDoor(engine::GameObject& o, engine::Ref<platform::Door>& door,
+                           engine::Ref<platform::DoorKey>& doorKey) const {
+    auto* d = o.getComponent<platform::Door>();
+    auto* k = o.getComponent<platform::DoorKey>();
+    if (!d && !k) return false;
+    door = engine::Ref<platform::Door>(d);
+    doorKey = engine::Ref<platform::DoorKey>(k);
+    // A door key alone is accepted, and a press does nothing.
+    if (pickupPressed && door) door->toggle();
+    return true;
+}
