@@ -2,12 +2,17 @@
 
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/runtime/Runtime.h"
+#include "platform/fpcontroller/FirstPersonCamera.h"
 #include "platform/fpcontroller/FirstPersonPlayer.h"
 #include "platform/fpcontroller/scenario/PathWalker.h"
 #include "scenario/Commands.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -58,6 +63,87 @@ scenario::Outcome walkTo(scenario::Context& ctx, const std::string& path, float 
     if (bot.meshGap() > tolerance)
         why << " (the navigation mesh comes no nearer to it than " << bot.meshGap() << ")";
     if (!player->acceptsInput()) why << " (the player's controls are off)";
+    return scenario::Outcome::fail(why.str());
+}
+
+/// The player's first-person camera, or the first one in the scene when there is no player.
+platform::FirstPersonCamera* aimingCamera(engine::Runtime& rt) {
+    if (auto* player = rt.findObjectOfType<platform::FirstPersonPlayer>())
+        if (auto* camera = platform::FirstPersonCamera::of(*player)) return camera;
+    return rt.findObjectOfType<platform::FirstPersonCamera>();
+}
+
+/// What the aim ray hits within `reach`: the object, or null.
+engine::GameObject* aimHit(const platform::FirstPersonCamera& camera, float reach,
+                           float* distance = nullptr) {
+    engine::Ray aim = camera.aimRay();
+    engine::RaycastHit hit;
+    if (!engine::Physics::raycast(aim.origin, aim.direction, hit, reach)) return nullptr;
+    if (distance) *distance = hit.distance;
+    return hit.gameObject();
+}
+
+bool isOrIsBelow(const engine::GameObject* hit, const engine::GameObject& target) {
+    return hit && (hit == &target || hit->transform().isChildOf(target.transform()));
+}
+
+std::string describeHit(const engine::GameObject* hit, float distance) {
+    if (!hit) return "nothing";
+    std::ostringstream out;
+    out << hit->path() << " at " << distance;
+    return out.str();
+}
+
+/// Where to aim on `target`: the centre of its first solid collider (on it or below it), or
+/// its origin when it has none.
+engine::Vector3 aimPoint(const engine::GameObject& target) {
+    for (auto* c : target.getComponentsInChildren<engine::Collider>())
+        if (!c->isTrigger()) return c->transform().transformPoint(c->center());
+    return target.transform().position();
+}
+
+float signedDegrees(float degrees) {
+    degrees = std::fmod(degrees, 360.0f);
+    if (degrees > 180) degrees -= 360;
+    if (degrees < -180) degrees += 360;
+    return degrees;
+}
+
+// At most this many degrees of turn a frame, as a quick flick of the finger would give.
+constexpr float kTurnPerFrame = 15;
+
+scenario::Outcome aimAt(scenario::Context& ctx, const std::string& path, double seconds) {
+    engine::GameObject* target = ctx.object(path);
+    if (!target) return scenario::Outcome::fail("no object at " + path);
+    platform::FirstPersonCamera* camera = aimingCamera(ctx.runtime());
+    if (!camera) return scenario::Outcome::fail("no first-person camera to aim with");
+    if (camera->lookSensitivity == 0)
+        return scenario::Outcome::fail("the first-person camera's lookSensitivity is 0");
+    const float inf = std::numeric_limits<float>::infinity();
+    const long frames = std::max(1L, std::lround(seconds / ctx.step()));
+    for (long i = 0; i <= frames; ++i) {
+        if (isOrIsBelow(aimHit(*camera, inf), *target)) return scenario::Outcome::pass();
+        if (i == frames) break;
+        // Turn what the look is heading for (the target yaw, the pitch) towards the target; a
+        // smoothed yaw then catches up by itself.
+        engine::Vector3 to = aimPoint(*target) - camera->transform().position();
+        float yaw = std::atan2(to.x, to.z) * 57.29578f;
+        float pitch = -std::atan2(to.y, std::sqrt(to.x * to.x + to.z * to.z)) * 57.29578f;
+        float turnYaw =
+            std::clamp(signedDegrees(yaw - camera->targetYaw), -kTurnPerFrame, kTurnPerFrame);
+        float turnPitch = std::clamp(pitch - camera->pitch, -kTurnPerFrame, kTurnPerFrame);
+        engine::Input::setAxis("Mouse X", turnYaw / camera->lookSensitivity);
+        // Pointer up looks up, which is a smaller pitch.
+        engine::Input::setAxis("Mouse Y", -turnPitch / camera->lookSensitivity);
+        ctx.runFrames(1);
+        engine::Input::setAxis("Mouse X", 0);
+        engine::Input::setAxis("Mouse Y", 0);
+    }
+    float distance = 0;
+    engine::GameObject* hit = aimHit(*camera, inf, &distance);
+    std::ostringstream why;
+    why << "could not aim at " << path << " within " << seconds << " s: the aim ray hits "
+        << describeHit(hit, distance);
     return scenario::Outcome::fail(why.str());
 }
 
@@ -126,6 +212,44 @@ void registerFpControllerScenarioCommands() {
                 want << "(" << x << ", " << y << ", " << z << ") within " << tolerance;
                 found << "(" << p.x << ", " << p.y << ", " << p.z << "), " << d << " away";
                 return scenario::Outcome::expected(want.str(), found.str());
+            };
+        });
+    // Aiming turns the view through the pointer axes, as the look area or a mouse would.
+    scenario::addScenarioCommand("aim at", "aim at <path> [within <seconds>]",
+                                 [](scenario::ArgReader& in) -> scenario::Action {
+                                     std::string path = in.path("<path>");
+                                     double seconds = 5;
+                                     if (in.more()) {
+                                         keyword(in, "within");
+                                         seconds = in.number("<seconds>", 0, 3600);
+                                     }
+                                     return [path, seconds](scenario::Context& ctx) {
+                                         return aimAt(ctx, path, seconds);
+                                     };
+                                 });
+    scenario::addScenarioCommand(
+        "expect aim hit", "expect aim hit <path|nothing> [reach <distance>]",
+        [](scenario::ArgReader& in) -> scenario::Action {
+            std::string path = in.word("<path|nothing>");
+            float reach = std::numeric_limits<float>::infinity();
+            if (in.more()) {
+                keyword(in, "reach");
+                reach = static_cast<float>(in.number("<distance>", 0));
+            }
+            return [path, reach](scenario::Context& ctx) {
+                platform::FirstPersonCamera* camera = aimingCamera(ctx.runtime());
+                if (!camera) return scenario::Outcome::fail("no first-person camera to aim with");
+                float distance = 0;
+                engine::GameObject* hit = aimHit(*camera, reach, &distance);
+                if (path == "nothing") {
+                    if (!hit) return scenario::Outcome::pass();
+                    return scenario::Outcome::expected("aim hit nothing",
+                                                       describeHit(hit, distance));
+                }
+                engine::GameObject* target = ctx.object(path);
+                if (!target) return scenario::Outcome::fail("no object at " + path);
+                if (isOrIsBelow(hit, *target)) return scenario::Outcome::pass();
+                return scenario::Outcome::expected("aim hit " + path, describeHit(hit, distance));
             };
         });
 }
