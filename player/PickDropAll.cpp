@@ -44,9 +44,3 @@ void PickDropAll::show(bool on) {
         setShown(dooropen, false);
     }
 }
-
-void PickDropAll::reflect(engine::ComponentBuilder<PickDropAll>& t) {
-    reflectManager(t);
-    CRINDLE_FIELD(t, ButtonHandler);
-    CRINDLE_FIELD(t, dooropen);
-}

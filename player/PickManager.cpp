@@ -2,11 +2,16 @@
 
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/registry/Registry.h"
 #include "platform/fpcontroller/Door.h"
 #include "platform/fpcontroller/DoorKey.h"
 #include "platform/fpcontroller/FirstPersonCamera.h"
+#include "player/PickDropAll.h"
 #include "player/Zimbrel_ItemtoDrop.h"
+#include "player/Zimbrel_ItemtoDropManager.h"
+#include "player/Zimbrel_ItemtoHoldManager.h"
 #include "player/Zimbrel_ItemtoHoldPickup.h"
+#include "player/Zimbrel_PickupManager.h"
 
 void PickManager::start() {
     setShown(handImage, false);
@@ -53,4 +58,43 @@ bool PickManager::takeDoor(engine::GameObject& o, engine::Ref<platform::Door>& d
     // A door key alone is accepted, and a press does nothing.
     if (pickupPressed && door) door->toggle();
     return true;
+}
+
+// The managers' reflect tables, here with the fields they share.
+
+template <class T> void PickManager::reflectManager(engine::ComponentBuilder<T>& t) {
+    // Named through this class: a pointer to a base member is one of the derived type too.
+    std::string T::*key = &PickManager::pickupKey;
+    float T::*reach = &PickManager::pickupDistance;
+    engine::Ref<engine::GameObject> T::*hand = &PickManager::handImage;
+    t.field("pickupKey", key);
+    t.field("pickupDistance", reach);
+    t.field("handImage", hand);
+}
+
+template <class Item>
+template <class T>
+void SingleKindPickManager<Item>::reflectSingleKind(engine::ComponentBuilder<T>& t) {
+    reflectManager(t);
+    engine::Ref<engine::GameObject> T::*button = &SingleKindPickManager::pickupVButton;
+    t.field("pickupVButton", button);
+}
+
+void PickDropAll::reflect(engine::ComponentBuilder<PickDropAll>& t) {
+    reflectManager(t);
+    CRINDLE_FIELD(t, ButtonHandler);
+    CRINDLE_FIELD(t, dooropen);
+}
+
+void Zimbrel_PickupManager::reflect(engine::ComponentBuilder<Zimbrel_PickupManager>& t) {
+    reflectManager(t);
+    CRINDLE_FIELD(t, pickupVButton);
+}
+
+void Zimbrel_ItemtoDropManager::reflect(engine::ComponentBuilder<Zimbrel_ItemtoDropManager>& t) {
+    reflectSingleKind(t);
+}
+
+void Zimbrel_ItemtoHoldManager::reflect(engine::ComponentBuilder<Zimbrel_ItemtoHoldManager>& t) {
+    reflectSingleKind(t);
 }

@@ -7,7 +7,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
-#include "engine/registry/Registry.h"
+#include "engine/registry/RegistryFwd.h"
 #include "platform/fpcontroller/FirstPersonPlayer.h"
 #include "platform/fpcontroller/Zimbrel_ItemPickup.h"
 
@@ -51,15 +51,8 @@ protected:
     bool takeDoor(engine::GameObject& o, engine::Ref<platform::Door>& door,
                   engine::Ref<platform::DoorKey>& doorKey) const;
 
-    template <class T> static void reflectManager(engine::ComponentBuilder<T>& t) {
-        // Named through this class: a pointer to a base member is one of the derived type too.
-        std::string T::*key = &PickManager::pickupKey;
-        float T::*reach = &PickManager::pickupDistance;
-        engine::Ref<engine::GameObject> T::*hand = &PickManager::handImage;
-        t.field("pickupKey", key);
-        t.field("pickupDistance", reach);
-        t.field("handImage", hand);
-    }
+    /// The fields every manager has, for the managers' reflect tables.
+    template <class T> static void reflectManager(engine::ComponentBuilder<T>& t);
 
     engine::Ref<platform::FirstPersonPlayer> zimbrelPlayer;
     /// The pick key went down in this frame.

@@ -5,7 +5,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
-#include "engine/registry/Registry.h"
+#include "engine/registry/RegistryFwd.h"
 #include "platform/fpcontroller/Zimbrel_ItemPickup.h"
 
 #include <vector>
@@ -28,17 +28,8 @@ protected:
     /// `handsShown`: what the pick does to `hands` (shown by a hold pickup, hidden by a drop).
     explicit PlacingPickup(bool handsShown) : handsShown_(handsShown) {}
 
-    template <class T> static void reflectPlacing(engine::ComponentBuilder<T>& t) {
-        reflectPickupBase(t);
-        // Named through this class: a pointer to a base member is one of the derived type too.
-        using List = std::vector<engine::Ref<engine::GameObject>>;
-        List T::*held = &PlacingPickup::hands;
-        List T::*shown = &PlacingPickup::item_to_show;
-        List T::*hidden = &PlacingPickup::item_to_hide;
-        t.field("hands", held);
-        t.field("item_to_show", shown);
-        t.field("item_to_hide", hidden);
-    }
+    /// The base's fields and the three lists, for the two kinds' reflect tables.
+    template <class T> static void reflectPlacing(engine::ComponentBuilder<T>& t);
 
 private:
     bool handsShown_;

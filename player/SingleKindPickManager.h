@@ -22,9 +22,6 @@ protected:
         setShown(pickupVButton, on);
     }
 
-    template <class T> static void reflectSingleKind(engine::ComponentBuilder<T>& t) {
-        reflectManager(t);
-        engine::Ref<engine::GameObject> T::*button = &SingleKindPickManager::pickupVButton;
-        t.field("pickupVButton", button);
-    }
+    /// The managers' fields and `pickupVButton`, for the two kinds' reflect tables.
+    template <class T> static void reflectSingleKind(engine::ComponentBuilder<T>& t);
 };

@@ -8,5 +8,5 @@ class Zimbrel_ItemtoDrop : public PlacingPickup {
 public:
     Zimbrel_ItemtoDrop() : PlacingPickup(false) {}
 
-    static void reflect(engine::ComponentBuilder<Zimbrel_ItemtoDrop>& t) { reflectPlacing(t); }
+    static void reflect(engine::ComponentBuilder<Zimbrel_ItemtoDrop>& t);
 };

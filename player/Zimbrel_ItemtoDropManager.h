@@ -6,7 +6,5 @@
 
 class Zimbrel_ItemtoDropManager : public SingleKindPickManager<Zimbrel_ItemtoDrop> {
 public:
-    static void reflect(engine::ComponentBuilder<Zimbrel_ItemtoDropManager>& t) {
-        reflectSingleKind(t);
-    }
+    static void reflect(engine::ComponentBuilder<Zimbrel_ItemtoDropManager>& t);
 };

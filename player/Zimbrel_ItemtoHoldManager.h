@@ -6,7 +6,5 @@
 
 class Zimbrel_ItemtoHoldManager : public SingleKindPickManager<Zimbrel_ItemtoHoldPickup> {
 public:
-    static void reflect(engine::ComponentBuilder<Zimbrel_ItemtoHoldManager>& t) {
-        reflectSingleKind(t);
-    }
+    static void reflect(engine::ComponentBuilder<Zimbrel_ItemtoHoldManager>& t);
 };

@@ -8,7 +8,5 @@ class Zimbrel_ItemtoHoldPickup : public PlacingPickup {
 public:
     Zimbrel_ItemtoHoldPickup() : PlacingPickup(true) {}
 
-    static void reflect(engine::ComponentBuilder<Zimbrel_ItemtoHoldPickup>& t) {
-        reflectPlacing(t);
-    }
+    static void reflect(engine::ComponentBuilder<Zimbrel_ItemtoHoldPickup>& t);
 };

@@ -30,8 +30,3 @@ void Zimbrel_PickupManager::show(bool on) {
     setShown(handImage, on);
     setShown(pickupVButton, on);
 }
-
-void Zimbrel_PickupManager::reflect(engine::ComponentBuilder<Zimbrel_PickupManager>& t) {
-    reflectManager(t);
-    CRINDLE_FIELD(t, pickupVButton);
-}

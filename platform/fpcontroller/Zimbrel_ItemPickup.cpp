@@ -5,6 +5,7 @@
 #include "engine/object/Transform.h"
 #include "engine/runtime/Runtime.h"
 #include "platform/fpcontroller/FirstPersonPlayer.h"
+#include "platform/fpcontroller/Zimbrel_ItemPickupReflect.h"
 
 namespace platform {
 
@@ -41,6 +42,10 @@ void Zimbrel_ItemPickup::Pickup() {
         playAtPlace(gameObject().runtime(), pickupSound, transform().position(), audioVolume);
     if (useOnce && pickObject_) pickObject_->setActive(false);
     pickedUp = false;
+}
+
+void Zimbrel_ItemPickup::reflect(engine::ComponentBuilder<Zimbrel_ItemPickup>& t) {
+    reflectPickupBase(t);
 }
 
 } // namespace platform

@@ -17,7 +17,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
-#include "engine/registry/Registry.h"
+#include "engine/registry/RegistryFwd.h"
 
 #include <memory>
 
@@ -42,19 +42,10 @@ public:
     void start() override;
     void update() override;
 
-    static void reflect(engine::ComponentBuilder<Zimbrel_ItemPickup>& t) { reflectPickupBase(t); }
-    /// The base's scene fields, for the reflect tables of derived kinds.
-    template <class T> static void reflectPickupBase(engine::ComponentBuilder<T>& t) {
-        // Named through the base: a pointer to a base member is one of the derived type too.
-        bool T::*once = &Zimbrel_ItemPickup::useOnce;
-        int T::*amount = &Zimbrel_ItemPickup::increaseAmount;
-        std::shared_ptr<engine::AudioClip> T::*sound = &Zimbrel_ItemPickup::pickupSound;
-        float T::*volume = &Zimbrel_ItemPickup::audioVolume;
-        t.field("useOnce", once);
-        t.field("increaseAmount", amount);
-        t.field("pickupSound", sound);
-        t.field("audioVolume", volume);
-    }
+    static void reflect(engine::ComponentBuilder<Zimbrel_ItemPickup>& t);
+    /// The base's scene fields, for the reflect tables of derived kinds; defined in
+    /// Zimbrel_ItemPickupReflect.h, which their sources include.
+    template <class T> static void reflectPickupBase(engine::ComponentBuilder<T>& t);
 
 protected:
     engine::Ref<FirstPersonPlayer> zimbrelPlayer;
