@@ -5,6 +5,7 @@
 #include "engine/registry/EventList.h"
 #include "engine/runtime/Runtime.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -24,6 +25,7 @@ public:
     Mood mood = Mood::Calm;
     std::vector<Spot> spots;
     std::vector<std::string> calls;
+    std::function<void()> onDone; // an action code hands over
 
     void Ping() { calls.push_back("Ping"); }
     void Flag(bool b) { calls.push_back(b ? "Flag true" : "Flag false"); }
@@ -41,6 +43,7 @@ public:
         CRINDLE_FIELD(t, count);
         CRINDLE_FIELD(t, mood);
         CRINDLE_FIELD(t, spots);
+        CRINDLE_FIELD(t, onDone);
         CRINDLE_METHOD(t, Ping);
         CRINDLE_METHOD(t, Flag);
         CRINDLE_METHOD(t, Add);
@@ -99,6 +102,10 @@ TEST_F(RegistryTest, FieldsReadAndWriteAsJson) {
     EXPECT_EQ(read(rec, "spots", Json::parse(R"([{"place": "Home", "weight": 3}, {}])")),
               Json::parse(R"([{"place": "Home", "weight": 3}, {"place": null, "weight": 1}])"));
     EXPECT_EQ(rec.spots[0].place->name(), "Home");
+    // An action reads back as null and only null clears it.
+    rec.onDone = [] {};
+    EXPECT_EQ(read(rec, "onDone", nullptr), Json(nullptr));
+    EXPECT_FALSE(rec.onDone);
 }
 
 TEST_F(RegistryTest, BadValuesAreRefusedWithAReason) {
@@ -114,6 +121,7 @@ TEST_F(RegistryTest, BadValuesAreRefusedWithAReason) {
         {"mood", 2, "no member with the value 2 in Mood"},
         {"spots", Json::parse(R"([{"weight": 1, "size": 2}])"), "item 0: no field 'size' in Spot"},
         {"spots", Json::parse(R"([{"place": "Nowhere"}])"), "no object at path 'Nowhere'"},
+        {"onDone", "Ping", "an action is set by the game's code, not by data"},
     };
     for (auto& c : cases) {
         std::string error;

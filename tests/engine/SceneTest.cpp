@@ -81,6 +81,34 @@ TEST(Scenes, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
     EXPECT_EQ(w.rt.scenes().activeSceneName(), "Play");
 }
 
+TEST(Scenes, AnAbandonedBackgroundLoadNeverComesAndLeavesNothingBehind) {
+    for (int framesBefore : {0, 3}) { // given up before it is built, and once it is held at 0.9
+        SCOPED_TRACE(framesBefore);
+        World w;
+        auto op = w.rt.scenes().loadSceneAsync("Play");
+        op->setAllowSceneActivation(false);
+        w.driver.runFrames(framesBefore);
+        std::size_t objects = w.rt.objectCount();
+        w.rt.scenes().abandonLoad(op);
+        op->setAllowSceneActivation(true);
+        w.driver.runFrames(3);
+        EXPECT_TRUE(op->failed());
+        EXPECT_FALSE(op->isDone());
+        EXPECT_EQ(w.rt.scenes().activeSceneName(), "Splash");
+        EXPECT_EQ(w.j.joined(), "");
+        EXPECT_LE(w.rt.objectCount(), objects);
+        EXPECT_EQ(w.rt.findByPath("PlayRoot"), nullptr);
+    }
+    // A load that has come in is not undone.
+    World w;
+    auto op = w.rt.scenes().loadSceneAsync("Play");
+    w.driver.runFrames(2);
+    ASSERT_TRUE(op->isDone());
+    w.rt.scenes().abandonLoad(op);
+    EXPECT_FALSE(op->failed());
+    EXPECT_EQ(w.rt.scenes().activeSceneName(), "Play");
+}
+
 TEST(Scenes, KeptObjectsSurviveLoads) {
     World w;
     Journal j2;
