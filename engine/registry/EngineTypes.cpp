@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/registry/Registry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/BoxCollider2D.h"
 #include "engine/ui/Button.h"
@@ -24,6 +25,7 @@ void registerEngineTypes(Registry& registry) {
     Text::reflectEnums(registry);
     Canvas::reflectEnums(registry);
     CanvasScaler::reflectEnums(registry);
+    Light::reflectEnums(registry);
     CRINDLE_COMPONENT(registry, Image);
     CRINDLE_COMPONENT(registry, Text);
     CRINDLE_COMPONENT(registry, Button);
@@ -42,6 +44,7 @@ void registerEngineTypes(Registry& registry) {
                                              {{"Normal", AnimatorUpdateMode::Normal},
                                               {"UnscaledTime", AnimatorUpdateMode::UnscaledTime}});
     CRINDLE_COMPONENT(registry, Camera);
+    CRINDLE_COMPONENT(registry, Light);
     CRINDLE_COMPONENT(registry, MeshRenderer);
     CRINDLE_COMPONENT(registry, SkinnedMeshRenderer);
     CRINDLE_COMPONENT(registry, Animator);

@@ -102,6 +102,8 @@ void Camera::reflect(ComponentBuilder<Camera>& t) {
     t.field("orthographic", &Camera::orthographic_);
     t.field("orthographicSize", &Camera::orthographicSize_);
     t.field("rect", &Camera::rect_);
+    t.field("backgroundColor", &Camera::backgroundColor_);
+    t.field("fogDensity", &Camera::fogDensity_);
 }
 
 } // namespace engine

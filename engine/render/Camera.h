@@ -36,6 +36,12 @@ public:
     /// The part of the screen the camera draws into, in screen fractions (corner and size).
     Rect rect() const { return rect_; }
     void setRect(Rect r) { rect_ = r; }
+    /// What the view is cleared to before anything is drawn (the sky).
+    Color backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(Color c) { backgroundColor_ = c; }
+    /// Distance fog towards the background colour: the fraction of light lost per unit, 0 none.
+    float fogDensity() const { return fogDensity_; }
+    void setFogDensity(float d) { fogDensity_ = d; }
     /// The viewport rectangle in pixels.
     Rect pixelRect() const;
     /// Width over height of the viewport in pixels.
@@ -71,6 +77,8 @@ private:
     bool orthographic_ = false;
     float orthographicSize_ = 5;
     Rect rect_{{0, 0}, {1, 1}};
+    Color backgroundColor_{0.19f, 0.30f, 0.47f, 1};
+    float fogDensity_ = 0;
 };
 
 } // namespace engine

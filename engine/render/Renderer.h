@@ -33,17 +33,24 @@ public:
     void setMaterials(std::vector<std::shared_ptr<Material>> list) {
         setSharedMaterials(std::move(list));
     }
+    /// Whether the object casts shadows from the lights that have them (a room's walls and
+    /// ceiling do not, or the ceiling would shade the whole room).
+    bool castShadows() const { return castShadows_; }
+    void setCastShadows(bool cast) { castShadows_ = cast; }
+
     /// Whether entry `index` is this renderer's own copy.
     bool ownsMaterial(std::size_t index) const { return index < owned_.size() && owned_[index]; }
 
 protected:
     Renderer() = default;
     /// A copy (a template instantiated) shares the materials; it makes its own on first touch.
-    Renderer(const Renderer& o) : Component(o), materials_(o.materials_) {}
+    Renderer(const Renderer& o)
+        : Component(o), materials_(o.materials_), castShadows_(o.castShadows_) {}
 
     template <class T> static void reflectRenderer(ComponentBuilder<T>& t) {
         using List = std::vector<std::shared_ptr<Material>>;
         t.template field<List>("materials", &Renderer::materials_);
+        t.template field<bool>("castShadows", &Renderer::castShadows_);
     }
 
 private:
@@ -51,6 +58,7 @@ private:
 
     std::vector<std::shared_ptr<Material>> materials_;
     std::vector<bool> owned_; // parallel to materials_, grown on demand
+    bool castShadows_ = true;
 };
 
 class MeshRenderer final : public Renderer {

@@ -9,6 +9,7 @@ void Text::reflect(ComponentBuilder<Text>& t) {
     t.field("fontSize", &Text::fontSize_);
     t.field("alignment", &Text::alignment_);
     t.field("raycastTarget", &Text::raycastTarget_);
+    t.field("color", &Text::color_);
 }
 
 void Text::reflectEnums(Registry& r) {

@@ -3,6 +3,7 @@
 // touches, so a label on a button passes its taps to the button above it.
 #pragma once
 
+#include "engine/math/Vector.h"
 #include "engine/object/Component.h"
 
 #include <string>
@@ -32,6 +33,8 @@ public:
     void setFontSize(int size) { fontSize_ = size; }
     TextAnchor alignment() const { return alignment_; }
     void setAlignment(TextAnchor alignment) { alignment_ = alignment; }
+    Color color() const { return color_; }
+    void setColor(Color color) { color_ = color; }
     bool raycastTarget() const { return raycastTarget_; }
     void setRaycastTarget(bool receives) { raycastTarget_ = receives; }
 
@@ -43,6 +46,7 @@ private:
     int fontSize_ = 14;
     TextAnchor alignment_ = TextAnchor::UpperLeft;
     bool raycastTarget_ = true;
+    Color color_{0.196f, 0.196f, 0.196f, 1}; // the usual dark grey of interface text
 };
 
 } // namespace engine

@@ -22,20 +22,17 @@ bool receivesTouches(const GameObject& o) {
     return graphic && CanvasGroup::combinedBlocksRaycasts(o);
 }
 
-/// Appends the canvas's touched elements in drawing order (bottom first). A canvas nested in
-/// it is drawn as a canvas of its own and is skipped here.
-void collect(const GameObject& o, bool isRoot, Vector2 screen, std::vector<GameObject*>& out) {
+void collect(const GameObject& o, bool isRoot, std::vector<GameObject*>& out) {
     if (!o.activeInHierarchy()) return;
     if (!isRoot && o.getComponent<Canvas>()) return;
-    if (receivesTouches(o) && rectangleContainsScreenPoint(o, screen))
-        out.push_back(const_cast<GameObject*>(&o));
+    out.push_back(const_cast<GameObject*>(&o));
     for (const Transform* child : o.transform().children())
-        collect(child->gameObject(), false, screen, out);
+        collect(child->gameObject(), false, out);
 }
 
 } // namespace
 
-std::vector<GameObject*> raycastAllUi(Vector2 screen) {
+std::vector<Canvas*> canvasesInDrawingOrder() {
     std::vector<Canvas*> canvases;
     for (Canvas* c : Runtime::current().findObjectsOfType<Canvas>())
         if (c->enabled()) canvases.push_back(c);
@@ -46,9 +43,20 @@ std::vector<GameObject*> raycastAllUi(Vector2 screen) {
         if (overlayA != overlayB) return !overlayA;
         return a->sortingOrder() < b->sortingOrder();
     });
+    return canvases;
+}
+
+std::vector<GameObject*> elementsInDrawingOrder(const Canvas& canvas) {
+    std::vector<GameObject*> out;
+    collect(canvas.gameObject(), true, out);
+    return out;
+}
+
+std::vector<GameObject*> raycastAllUi(Vector2 screen) {
     std::vector<GameObject*> hits;
-    for (Canvas* c : canvases)
-        collect(c->gameObject(), true, screen, hits);
+    for (Canvas* c : canvasesInDrawingOrder())
+        for (GameObject* o : elementsInDrawingOrder(*c))
+            if (receivesTouches(*o) && rectangleContainsScreenPoint(*o, screen)) hits.push_back(o);
     std::reverse(hits.begin(), hits.end());
     return hits;
 }

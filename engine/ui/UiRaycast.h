@@ -12,7 +12,15 @@
 
 namespace engine {
 
+class Canvas;
 class GameObject;
+
+/// The enabled canvases in drawing order, bottom first: camera canvases, then overlays, each
+/// by sortingOrder (equal orders in creation order).
+std::vector<Canvas*> canvasesInDrawingOrder();
+/// The active objects of the canvas's tree in drawing order, bottom first (the canvas's own
+/// object first); a canvas nested in it is drawn as a canvas of its own and is left out.
+std::vector<GameObject*> elementsInDrawingOrder(const Canvas& canvas);
 
 /// Every element under the point that receives touches, topmost first.
 std::vector<GameObject*> raycastAllUi(Vector2 screen);
