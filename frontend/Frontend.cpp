@@ -1,0 +1,123 @@
+#include "frontend/Frontend.h"
+
+#include "engine/log/Log.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Runtime.h"
+#include "frontend/FrameStats.h"
+#include "frontend/InputMapper.h"
+#include "frontend/Resources.h"
+#include "frontend/Screenshot.h"
+#include "frontend/UiRenderer.h"
+
+#include <chrono>
+#include <cstring>
+#include <epoxy/gl.h>
+#include <ostream>
+#include <thread>
+
+namespace frontend {
+
+Frontend::Frontend(engine::Runtime& runtime, const WindowRun& run)
+    : runtime_(runtime), options_(run) {}
+
+std::unique_ptr<Frontend> Frontend::open(engine::Runtime& runtime, const WindowRun& run,
+                                         std::string& error) {
+    std::unique_ptr<Frontend> f(new Frontend(runtime, run));
+    Window::Options w = run.window;
+    if (run.uncapped) w.vsync = false;
+    f->window_ = Window::open(w, error);
+    if (!f->window_) return nullptr;
+    f->resources_ = std::make_unique<Resources>(run.contentRoot);
+    f->scene_ = std::make_unique<SceneRenderer>(*f->resources_);
+    f->ui_ = std::make_unique<UiRenderer>(*f->resources_);
+    if (!f->scene_->init(error) || !f->ui_->init(error)) {
+        error = "the OpenGL driver refused the shaders: " + error;
+        return nullptr;
+    }
+    f->input_ = std::make_unique<InputMapper>(*f->window_);
+    // Drawing comes after lateUpdate, before the end of the frame's destructions.
+    f->drawHook_ = runtime.addFrameHook(engine::FramePhase::Draw, [p = f.get()] { p->draw(); });
+    return f;
+}
+
+Frontend::~Frontend() {
+    if (drawHook_ >= 0 && engine::Runtime::currentOrNull() == &runtime_)
+        runtime_.removeFrameHook(drawHook_);
+    // GL objects go while their context still exists.
+    input_.reset();
+    ui_.reset();
+    scene_.reset();
+    resources_.reset();
+    window_.reset();
+}
+
+void Frontend::draw() {
+    figures_ = scene_->draw(width_, height_);
+    ui_->setPressed(input_->pressed());
+    figures_.drawCalls += ui_->draw(width_, height_);
+    drew_ = true;
+}
+
+bool Frontend::step(double realDelta) {
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        open = input_->handle(e) && open;
+    input_->feedFrame();
+    int w = window_->drawableWidth(), h = window_->drawableHeight();
+    if (w > 0 && h > 0 && (w != width_ || h != height_)) {
+        width_ = w;
+        height_ = h;
+        engine::Application::setScreenSize(w, h);
+    }
+    drew_ = false;
+    runtime_.frame(realDelta);
+    if (!drew_) draw(); // a runtime torn down mid-frame still leaves a picture
+    if (capture_) {
+        captured_ = readPixels(width_, height_);
+        capture_ = false;
+    }
+    window_->swap();
+    // The offscreen driver's swaps return at once: wait for the frame to be finished so that
+    // frame times measure the drawing.
+    if (std::strcmp(window_->driver(), "offscreen") == 0) glFinish();
+    return open;
+}
+
+int Frontend::run(std::ostream& out) {
+    using Clock = std::chrono::steady_clock;
+    FrameStats stats;
+    auto last = Clock::now();
+    double delta = 1.0 / 60.0; // the first frame's step, as headless
+    for (long n = 1;; ++n) {
+        auto start = Clock::now();
+        bool lastFrame = options_.frames > 0 && n >= options_.frames;
+        if (lastFrame && options_.screenshot) captureNextFrame();
+        bool open = step(delta);
+        if (n > 1) stats.add(delta, figures_.drawCalls, figures_.triangles);
+        if (!open || lastFrame) break;
+        if (!options_.uncapped) {
+            int target = engine::Application::targetFrameRate();
+            double period = 1.0 / (target > 0 ? target : 60);
+            // Vsync paces at the display's rate; sleep makes up for a slower target or none.
+            auto due = start + std::chrono::duration<double>(period);
+            if (Clock::now() < due) std::this_thread::sleep_until(due);
+        }
+        auto now = Clock::now();
+        delta = std::chrono::duration<double>(now - last).count();
+        last = now;
+    }
+    int code = 0;
+    if (options_.screenshot) {
+        std::string error;
+        if (captured_.rgba.empty()) captured_ = readPixels(width_, height_);
+        if (!writePng(*options_.screenshot, captured_, error)) {
+            engine::Log::error("screenshot: " + error);
+            code = 1;
+        }
+    }
+    if (options_.fps) out << stats.report();
+    return code;
+}
+
+} // namespace frontend

@@ -1,0 +1,108 @@
+#include "frontend/Resources.h"
+
+#include "engine/log/Log.h"
+#include "frontend/TextureGen.h"
+
+#include <stb/stb_image.h>
+
+namespace frontend {
+
+GLuint Resources::white() {
+    if (!white_) {
+        const unsigned char px[4] = {255, 255, 255, 255};
+        white_ = uploadTexture(px, 1, 1, true, false);
+    }
+    return white_.get();
+}
+
+GLuint Resources::texture(const std::shared_ptr<engine::Texture>& t) {
+    if (!t) return white();
+    auto it = textures_.find(t.get());
+    if (it != textures_.end()) {
+        if (it->second.asset.lock() == t) return it->second.gl.get();
+        textures_.erase(it);
+    }
+    Pixels p;
+    if (!t->file.empty()) {
+        std::filesystem::path file = root_ / t->file;
+        int w = 0, h = 0, channels = 0;
+        unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+        if (data) {
+            p.width = w;
+            p.height = h;
+            p.rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);
+            stbi_image_free(data);
+        } else {
+            engine::Log::error("texture '" + t->name + "': cannot read " + file.string() + " (" +
+                               stbi_failure_reason() + "); drawing a placeholder");
+            p = placeholderTexture();
+        }
+    } else {
+        p = generateTexture(t->name, t->width > 0 ? t->width : 256,
+                            t->height > 0 ? t->height : 256);
+    }
+    GlTexture gl = uploadTexture(p.rgba.data(), p.width, p.height);
+    GLuint name = gl.get();
+    textures_.emplace(t.get(), TextureEntry{t, std::move(gl)});
+    return name;
+}
+
+engine::MeshData Resources::meshData(const engine::Mesh* m) {
+    engine::MeshData d;
+    if (m && m->primitive != engine::PrimitiveType::None)
+        d = engine::primitiveMeshData(m->primitive, 16);
+    if (d.positions.empty() || d.indices.empty()) {
+        // Only primitives are drawn from data today; a mesh file or an empty mesh shows as a
+        // box so the object is still seen where it stands.
+        std::string what = m ? "mesh '" + m->name + "'" : "a renderer without a mesh";
+        engine::Log::error(what + (m && !m->file.empty() ? " (" + m->file + ")" : "") +
+                           ": no vertices to draw; drawing a box in its place");
+        d = engine::primitiveMeshData(engine::PrimitiveType::Box);
+    }
+    return d;
+}
+
+GpuMesh& Resources::mesh(const engine::Mesh* m) {
+    std::string key = m ? m->name + "|" + std::to_string(static_cast<int>(m->primitive)) : "";
+    auto it = meshes_.find(key);
+    if (it != meshes_.end()) return it->second;
+    return meshes_.emplace(key, upload(meshData(m))).first->second;
+}
+
+GpuMesh Resources::upload(const engine::MeshData& d) {
+    GpuMesh g;
+    g.vao = makeVertexArray();
+    g.vertices = makeBuffer();
+    g.indices = makeBuffer();
+    std::vector<float> interleaved;
+    interleaved.reserve(d.positions.size() * 8);
+    for (std::size_t i = 0; i < d.positions.size(); ++i) {
+        engine::Vector3 p = d.positions[i];
+        engine::Vector3 n = i < d.normals.size() ? d.normals[i] : engine::Vector3{0, 1, 0};
+        engine::Vector2 uv = i < d.uvs.size() ? d.uvs[i] : engine::Vector2{};
+        interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+    }
+    glBindVertexArray(g.vao.get());
+    glBindBuffer(GL_ARRAY_BUFFER, g.vertices.get());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
+                 interleaved.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices.get());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(d.indices.size() * sizeof(std::uint32_t)),
+                 d.indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    g.indexCount = static_cast<GLsizei>(d.indices.size());
+    g.triangles = d.triangleCount();
+    return g;
+}
+
+} // namespace frontend

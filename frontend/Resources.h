@@ -1,0 +1,51 @@
+// What the GPU holds for the scene's assets: a texture for every engine texture (read from its
+// file, or drawn by a generator when it has none) and vertex buffers for every mesh. Assets
+// that cannot be had (a file that cannot be read, a mesh with no vertices) get one clear
+// message each and a stand-in, so the game goes on: the magenta checker, or a box.
+#pragma once
+
+#include "engine/assets/Assets.h"
+#include "engine/render/PrimitiveMesh.h"
+#include "frontend/Gl.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace frontend {
+
+struct GpuMesh {
+    GlVertexArray vao;
+    GlBuffer vertices, indices;
+    GLsizei indexCount = 0;
+    std::size_t triangles = 0;
+};
+
+class Resources {
+public:
+    /// Texture and mesh files are read relative to `contentRoot` (the project file's folder).
+    explicit Resources(std::filesystem::path contentRoot) : root_(std::move(contentRoot)) {}
+
+    /// The texture for `t`; null gives a 1x1 white texture.
+    GLuint texture(const std::shared_ptr<engine::Texture>& t);
+    GLuint white();
+    /// The mesh's buffers, made on first use; the instance attributes are the caller's.
+    GpuMesh& mesh(const engine::Mesh* m);
+    /// Geometry for a mesh, as mesh() uploads it (exposed for the stand-in rules' tests).
+    engine::MeshData meshData(const engine::Mesh* m);
+
+private:
+    GpuMesh upload(const engine::MeshData& data);
+
+    std::filesystem::path root_;
+    struct TextureEntry {
+        std::weak_ptr<engine::Texture> asset; // a freed asset's address may come back
+        GlTexture gl;
+    };
+    std::map<const engine::Texture*, TextureEntry> textures_;
+    std::map<std::string, GpuMesh> meshes_;
+    GlTexture white_;
+};
+
+} // namespace frontend

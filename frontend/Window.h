@@ -1,0 +1,59 @@
+// The game's desktop window: SDL2 with an OpenGL 3.3 core context (functions through epoxy),
+// resizable, high-DPI aware (drawing happens at the drawable's pixel size, which on a
+// high-density screen is larger than the window's size in points), with a full-screen toggle
+// and the pointer capture that mouse look needs. Works under X and under SDL's offscreen driver.
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace frontend {
+
+class Window {
+public:
+    struct Options {
+        std::string title = "Crindle";
+        int width = 1280, height = 720;
+        bool resizable = true;
+        /// Swap with the display's refresh (vsync) when the driver offers it.
+        bool vsync = true;
+    };
+
+    /// The window, or null with `error` saying why it could not be had (no display, no GL 3.3).
+    static std::unique_ptr<Window> open(const Options& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// The size drawn into, in pixels.
+    int drawableWidth() const;
+    int drawableHeight() const;
+    /// The size in window points (what mouse events report).
+    int width() const;
+    int height() const;
+    void setSize(int width, int height);
+    void swap();
+
+    bool fullscreen() const { return fullscreen_; }
+    void toggleFullscreen();
+    /// Mouse look: the pointer is hidden and held in the window, motion comes as deltas.
+    bool pointerCaptured() const { return captured_; }
+    void setPointerCaptured(bool captured);
+    /// Whether swaps wait for the display (false when the driver refused vsync).
+    bool vsync() const { return vsync_; }
+    /// SDL's video driver ("x11", "offscreen", ...).
+    const char* driver() const;
+    SDL_Window* sdl() const { return window_; }
+
+private:
+    Window() = default;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool fullscreen_ = false;
+    bool captured_ = false;
+    bool vsync_ = false;
+};
+
+} // namespace frontend
