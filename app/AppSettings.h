@@ -9,8 +9,18 @@ namespace app {
 struct AppSettings {
     /// No window: frames come from the virtual clock.
     bool headless = false;
-    /// Headless: the number of frames to run before exiting.
+    /// Headless: the number of frames to run before exiting (600 unless given). Window: stop
+    /// after this many frames when given, else run until the window is closed.
     long frames = 600;
+    bool framesGiven = false;
+    /// Window: write the last frame drawn as a PNG.
+    std::optional<std::filesystem::path> screenshot;
+    /// Window: print frame-time statistics at exit.
+    bool fps = false;
+    /// Window: no vsync and no sleep between frames (benchmarks).
+    bool uncapped = false;
+    /// Window: its size in points.
+    int width = 1280, height = 720;
     /// Headless: the real step of each frame, in seconds.
     double step = 1.0 / 60.0;
     /// Run the small demo scene built in code instead of the project's scenes.

@@ -14,6 +14,10 @@ const char* usageText() {
            "  --headless            no window; frames come from the virtual clock\n"
            "  --frames N            headless: run N frames, then exit (default 600)\n"
            "  --step SECONDS        headless: real time per frame (default 1/60)\n"
+           "  --screenshot FILE     window: write the last frame drawn as a PNG (with --frames)\n"
+           "  --fps                 window: print frame-time statistics at exit\n"
+           "  --uncapped            window: draw as fast as possible (no vsync, no sleep)\n"
+           "  --size WIDTHxHEIGHT   window: its size (default 1280x720)\n"
            "  --data-dir DIR        folder of the preference store\n"
            "  --remote-config FILE  remote-configuration document for the sandbox service\n"
            "  --project FILE        project file (default: content/project.json at the repo\n"
@@ -62,6 +66,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             if (ec != std::errc() || end != v.data() + v.size() || n < 0)
                 refuse("--frames needs a whole number of frames, found '" + std::string(v) + "'");
             cl.settings.frames = n;
+            cl.settings.framesGiven = true;
             cl.framesGiven = true;
         } else if (arg == "--step") {
             std::string_view v = value(arg);
@@ -72,6 +77,30 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
                 refuse("--step needs seconds between 0.0001 and 10, found '" + std::string(v) +
                        "'");
             cl.settings.step = s;
+        } else if (arg == "--screenshot") {
+            std::string_view v = value(arg);
+            if (v.empty() && cl.error.empty()) refuse("--screenshot needs a file");
+            cl.settings.screenshot = std::string(v);
+        } else if (arg == "--fps") {
+            cl.settings.fps = true;
+        } else if (arg == "--uncapped") {
+            cl.settings.uncapped = true;
+        } else if (arg == "--size") {
+            std::string_view v = value(arg);
+            int w = 0, h = 0;
+            auto x = v.find('x');
+            bool ok = x != std::string_view::npos;
+            if (ok) {
+                auto [e1, c1] = std::from_chars(v.data(), v.data() + x, w);
+                auto [e2, c2] = std::from_chars(v.data() + x + 1, v.data() + v.size(), h);
+                ok = c1 == std::errc() && c2 == std::errc() && e1 == v.data() + x &&
+                     e2 == v.data() + v.size() && w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
+            }
+            if (!ok)
+                refuse("--size needs WIDTHxHEIGHT between 64 and 8192, found '" + std::string(v) +
+                       "'");
+            cl.settings.width = w;
+            cl.settings.height = h;
         } else if (arg == "--data-dir") {
             cl.settings.dataDir = std::string(value(arg));
         } else if (arg == "--remote-config") {
@@ -88,6 +117,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             refuse("unexpected '" + std::string(arg) + "' (scenario files go after 'run')");
         }
     }
+    if (cl.error.empty() && cl.settings.screenshot && cl.settings.headless)
+        refuse("--screenshot needs the window: leave out --headless");
     if (cl.error.empty() && cl.mode == CommandLine::Mode::Run && cl.files.empty() &&
         !cl.listCommands)
         refuse("run needs at least one scenario file");

@@ -1,5 +1,6 @@
 // The crindle command line:
 //     crindle [--headless] [--frames N] [--step SECONDS] [--data-dir DIR]
+//             [--screenshot FILE] [--fps] [--uncapped] [--size WxH]
 //             [--remote-config FILE] [--project FILE] [--trace]
 //     crindle run [--trace] [--project FILE] [--step SECONDS] [--commands] [--check] FILE...
 #pragma once

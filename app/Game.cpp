@@ -9,10 +9,14 @@
 #include "engine/runtime/HeadlessDriver.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scenefile/ProjectFiles.h"
+#include "frontend/Frontend.h"
 #include "platform/sandbox/SandboxServices.h"
 #include "scenario/FrameTrace.h"
 
+#include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <random>
 #include <system_error>
 
@@ -32,6 +36,38 @@ std::optional<std::filesystem::path> scenarioFolder(std::optional<std::filesyste
     return ec ? folder : shown;
 }
 
+/// Whether SDL can show a window here: a display, or a video driver asked for by name (the
+/// offscreen one draws with no display at all). Without either SDL would pick its offscreen
+/// driver by itself and the game would run in a window nobody sees.
+bool displayAvailable(std::string& why) {
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        if (const char* s = std::getenv(v); s && *s) return true;
+    why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return false;
+}
+
+/// The game in a window; nothing when none can be opened (one message, then headless).
+std::optional<int> runWindow(engine::Runtime& runtime, const AppSettings& settings,
+                             const std::optional<std::filesystem::path>& projectFile) {
+    frontend::WindowRun run;
+    run.window.width = settings.width;
+    run.window.height = settings.height;
+    run.contentRoot = projectFile ? projectFile->parent_path() : std::filesystem::path(".");
+    run.frames = settings.framesGiven ? settings.frames : 0;
+    run.screenshot = settings.screenshot;
+    run.fps = settings.fps;
+    run.uncapped = settings.uncapped;
+    std::string why;
+    std::unique_ptr<frontend::Frontend> window;
+    if (displayAvailable(why)) window = frontend::Frontend::open(runtime, run, why);
+    if (!window) {
+        engine::Log::warning("No window could be opened: " + why +
+                             "; running headless (--headless skips the window)");
+        return std::nullopt;
+    }
+    return window->run(std::cout);
+}
+
 } // namespace
 
 int runGame(const AppSettings& settings, std::string_view program) {
@@ -48,8 +84,6 @@ int runGame(const AppSettings& settings, std::string_view program) {
                     : std::filesystem::path("content/remote-config.json"));
     platform::installSandboxServices(runtime, remoteConfig,
                                      engine::dataDirectory(settings.dataDir));
-    if (!settings.headless)
-        engine::Log::info("This build has no window front-end; running headless");
     // Each launch picks differently, as players expect; scenario runs keep the fixed seed.
     engine::Random::initState(std::random_device{}());
 
@@ -70,6 +104,16 @@ int runGame(const AppSettings& settings, std::string_view program) {
         runtime.scenes().loadScene(addDemoScene(runtime));
     }
 
+    if (!settings.headless) {
+        if (auto code = runWindow(runtime, settings, projectFile)) {
+            runtime.prefs().save();
+            std::cout << "window run: " << runtime.time().frameCount << " frames; active scene \""
+                      << runtime.scenes().activeSceneName() << "\"\n"
+                      << std::flush;
+            return *code;
+        }
+    }
+
     engine::HeadlessDriver driver(runtime, settings.step);
     driver.runFrames(settings.frames);
     runtime.prefs().save();
@@ -83,6 +127,11 @@ int runGame(const AppSettings& settings, std::string_view program) {
     summary.framesAsked = settings.frames;
     summary.scenarios = scenarioFolder(projectFile);
     std::cout << formatHeadlessSummary(summary) << std::flush;
+    if (settings.screenshot && !settings.headless) {
+        engine::Log::error("no screenshot written to " + settings.screenshot->string() +
+                           ": there was no window to draw in");
+        return 1;
+    }
     return 0;
 }
 

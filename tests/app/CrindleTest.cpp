@@ -75,8 +75,9 @@ TEST(Crindle, HeadlessRunsEndWithASummary) {
     expected += "run the scenarios: " + program + " run " + scenarios + "\n";
     EXPECT_EQ(game.out, expected);
 
-    // Without --headless too (there is no window yet); short runs suggest a minute.
-    Result demoRun = demo({"--frames", "30", "--data-dir", (dir / "data").string()}, dir);
+    // Short runs suggest a minute.
+    Result demoRun =
+        demo({"--headless", "--frames", "30", "--data-dir", (dir / "data").string()}, dir);
     EXPECT_EQ(demoRun.code, 0) << demoRun.err;
     EXPECT_THAT(demoRun.out, ::testing::StartsWith("headless run: 30 frames, 0.5 s of game time; "
                                                    "active scene \"Demo\"\n"));
@@ -95,7 +96,8 @@ bool tracePrefixed(const std::string& line) {
 
 TEST(Crindle, TracePrefixesLinesWithFrameAndTimes) {
     fs::path dir = scratch();
-    Result r = demo({"--frames", "70", "--trace", "--data-dir", (dir / "data").string()}, dir);
+    Result r = demo(
+        {"--headless", "--frames", "70", "--trace", "--data-dir", (dir / "data").string()}, dir);
     EXPECT_EQ(r.code, 0) << r.err;
     std::istringstream lines(r.err);
     std::string line;
