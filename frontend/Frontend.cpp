@@ -30,7 +30,8 @@ std::unique_ptr<Frontend> Frontend::open(engine::Runtime& runtime, const WindowR
     f->resources_ = std::make_unique<Resources>(run.contentRoot);
     f->scene_ = std::make_unique<SceneRenderer>(*f->resources_);
     f->ui_ = std::make_unique<UiRenderer>(*f->resources_);
-    if (!f->scene_->init(error) || !f->ui_->init(error)) {
+    if (!f->scene_->init(error) ||
+        !f->ui_->init(error, run.font.empty() ? UiRenderer::defaultFont() : run.font)) {
         error = "the OpenGL driver refused the shaders: " + error;
         return nullptr;
     }

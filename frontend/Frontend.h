@@ -37,6 +37,8 @@ struct WindowRun {
     std::optional<std::filesystem::path> screenshot;
     /// Print frame-time statistics at the end.
     bool fps = false;
+    /// The interface's font; empty: the DejaVu font the system ships.
+    std::filesystem::path font;
     /// Draw as fast as possible: no vsync, no sleep (benchmarks).
     bool uncapped = false;
 };

@@ -72,9 +72,14 @@ template <class F> Pixels fill(int w, int h, F shade) {
 } // namespace
 
 Pixels checkerTexture(int size, int square) {
-    Pixels p{size, size, std::vector<unsigned char>(static_cast<std::size_t>(size * size * 4))};
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
+    return checkerTexture(size, size, square);
+}
+
+Pixels checkerTexture(int width, int height, int square) {
+    Pixels p{width, height,
+             std::vector<unsigned char>(static_cast<std::size_t>(width * height * 4))};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
             unsigned char v = ((x / square + y / square) % 2 == 0) ? 255 : 51;
             unsigned char* px = p.at(x, y);
             px[0] = px[1] = px[2] = v;
@@ -100,7 +105,8 @@ Pixels generateTexture(std::string_view name, int width, int height) {
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     Noise n{hashName(name)};
-    if (has(lower, {"checker", "tile"})) return checkerTexture(width, std::max(1, width / 8));
+    if (has(lower, {"checker", "tile"}))
+        return checkerTexture(width, height, std::max(1, width / 8));
     if (has(lower, {"floor", "wood", "plank"}))
         return fill(width, height, [&](float u, float v, float* c) {
             // Planks across u, each with its own shade, grain along v and dark seams.

@@ -22,6 +22,7 @@ struct Pixels {
 Pixels generateTexture(std::string_view name, int width, int height);
 /// The 256x256 checker of 32-pixel squares, white and dark grey.
 Pixels checkerTexture(int size = 256, int square = 32);
+Pixels checkerTexture(int width, int height, int square);
 /// What stands in for a texture that cannot be read: magenta and black squares, 64x64.
 Pixels placeholderTexture();
 

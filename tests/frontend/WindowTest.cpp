@@ -1,0 +1,135 @@
+// Drawing in a real GL context: the lit room with its menu, a resized window, and assets that
+// cannot be had.
+#include "WindowWorld.h"
+#include "engine/assets/Assets.h"
+#include "engine/render/Renderer.h"
+#include "engine/runtime/Application.h"
+#include "engine/ui/Text.h"
+
+#include <cstdlib>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace test {
+
+namespace {
+
+using ::testing::HasSubstr;
+
+/// Pixels in the rectangle (top-left x, y, size w, h) close to `c`.
+int countNear(const frontend::Pixels& p, int x, int y, int w, int h, Rgb c, int tolerance = 24) {
+    int n = 0;
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i) {
+            Rgb q = pixel(p, i, j);
+            n += std::abs(q.r - c.r) <= tolerance && std::abs(q.g - c.g) <= tolerance &&
+                 std::abs(q.b - c.b) <= tolerance;
+        }
+    return n;
+}
+
+TEST(Window, TheRoomIsLitAndTheMenuPanelAndItsTextsAreDrawn) {
+    WindowWorld world("Room");
+    CRINDLE_NEED_WINDOW(world);
+    world.frames(2);
+    const frontend::Pixels& p = world.shot();
+    ASSERT_EQ(p.width, 1280);
+    ASSERT_EQ(p.height, 720);
+
+    // The scene: many colours, the sky at the top, the lit wooden floor at the bottom with its
+    // planks (not one flat colour, not black).
+    std::set<int> colours;
+    for (std::size_t i = 0; i < p.rgba.size(); i += 4 * 7)
+        colours.insert(p.rgba[i] | p.rgba[i + 1] << 8 | p.rgba[i + 2] << 16);
+    EXPECT_GT(colours.size(), 500u);
+    Rgb sky = pixel(p, 640, 40);
+    EXPECT_GT(sky.b, sky.r);
+    EXPECT_GT(sky.b, 150);
+    int floorBright = 0, floorDark = 0;
+    for (int x = 0; x < 1280; x += 4) {
+        Rgb f = pixel(p, x, 650);
+        EXPECT_GT(f.r, f.b) << "floor at x " << x;
+        (f.r > 120 ? floorBright : floorDark) += 1;
+    }
+    EXPECT_GT(floorBright, 50);
+    EXPECT_GT(floorDark, 5); // the seams between planks
+
+    // The panel (520x360 in the middle, dark blue) with its title in white, the Start button
+    // in amber with its dark caption, and the coins counter in yellow at the top left.
+    EXPECT_GT(countNear(p, 390, 450, 120, 80, {33, 38, 58}), 120 * 80 * 9 / 10);
+    int titleWhite = countNear(p, 520, 200, 240, 80, {255, 255, 255}, 30);
+    EXPECT_GT(titleWhite, 500);
+    EXPECT_LT(titleWhite, 240 * 80 / 2);
+    int amber = countNear(p, 520, 315, 240, 70, {242, 191, 77}, 30);
+    int caption = countNear(p, 520, 315, 240, 70, {50, 50, 50}, 40);
+    EXPECT_GT(amber, 240 * 70 / 2);
+    EXPECT_GT(caption, 200);
+    EXPECT_GT(countNear(p, 0, 15, 220, 50, {255, 230, 77}, 40), 200);
+    // Drawn in batches: a handful of calls, not one per object and pass.
+    EXPECT_LT(world.window->figures().drawCalls, 60);
+    EXPECT_GT(world.window->figures().triangles, 500u);
+    EXPECT_TRUE(world.problems.empty()) << world.problems.front();
+}
+
+TEST(Window, AResizedWindowReportsItsSizeAndKeepsTheMenuInTheMiddle) {
+    WindowWorld world("Room");
+    CRINDLE_NEED_WINDOW(world);
+    world.frames(2);
+    world.window->window().setSize(800, 600);
+    world.frames(3);
+    if (world.window->window().drawableWidth() != 800)
+        GTEST_SKIP() << "the " << world.window->window().driver() << " driver keeps its size";
+    const frontend::Pixels& p = world.shot();
+    EXPECT_EQ(engine::Application::screenWidth(), 800);
+    EXPECT_EQ(engine::Application::screenHeight(), 600);
+    ASSERT_EQ(p.width, 800);
+    // The canvas scales with the screen: the panel's dark blue is still around the middle.
+    EXPECT_GT(countNear(p, 250, 350, 60, 40, {33, 38, 58}), 60 * 40 * 9 / 10);
+    world.window->window().toggleFullscreen();
+    world.frames(2);
+    world.window->window().toggleFullscreen();
+    world.frames(2);
+}
+
+TEST(Window, AssetsThatCannotBeHadAreNamedOnceAndStoodInFor) {
+    WindowWorld world("Room");
+    CRINDLE_NEED_WINDOW(world);
+    world.frames(1);
+    // A texture whose file is missing and a mesh with nothing to draw.
+    auto texture = std::make_shared<engine::Texture>();
+    texture->name = "lost";
+    texture->file = "textures/lost.png";
+    auto material = std::make_shared<engine::Material>();
+    material->setMainTexture(texture);
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->name = "chair";
+    mesh->file = "meshes/chair.obj";
+    auto& crate = *world.find("Crate")->getComponent<engine::MeshRenderer>();
+    crate.setSharedMaterial(material);
+    crate.setMesh(mesh);
+    world.frames(3);
+    EXPECT_THAT(
+        world.problems,
+        ::testing::UnorderedElementsAre(
+            ::testing::AllOf(HasSubstr("texture 'lost': cannot read "),
+                             HasSubstr("textures/lost.png"), HasSubstr("drawing a placeholder")),
+            HasSubstr("mesh 'chair' (meshes/chair.obj): no vertices to draw; drawing a "
+                      "box")));
+}
+
+TEST(Window, AFontThatCannotBeReadDrawsTextsAsBars) {
+    frontend::WindowRun run;
+    run.font = "/nonexistent/NoSuchFont.ttf";
+    WindowWorld world("Room", run);
+    CRINDLE_NEED_WINDOW(world);
+    const frontend::Pixels& p = world.shot();
+    ASSERT_EQ(world.problems.size(), 1u);
+    EXPECT_THAT(world.problems[0], HasSubstr("font /nonexistent/NoSuchFont.ttf cannot be read"));
+    // The title's bar: half-transparent white over the panel, where the panel alone was.
+    EXPECT_GT(countNear(p, 560, 220, 160, 30, {144, 146, 156}, 30), 160 * 30 / 2);
+}
+
+} // namespace
+
+} // namespace test

@@ -1,0 +1,161 @@
+// Tests under a real X server: this program starts Xvfb (when it is installed) before any test
+// and points SDL at it, so every window test runs in a real window that xdotool can click and
+// type into. Without Xvfb the window tests run on SDL's offscreen driver and the xdotool tests
+// are skipped, with the reason.
+#include "WindowWorld.h"
+#include "engine/math/Vector.h"
+#include "engine/runtime/Application.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace test {
+
+namespace {
+
+bool g_xvfb = false;
+
+bool onPath(const char* tool) {
+    std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find(':', start);
+        std::string dir = path.substr(start, end == std::string::npos ? end : end - start);
+        if (!dir.empty() && access((dir + "/" + tool).c_str(), X_OK) == 0) return true;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return false;
+}
+
+pid_t spawn(std::vector<std::string> args, posix_spawn_file_actions_t* actions = nullptr) {
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), environ) != 0) return -1;
+    return pid;
+}
+
+class Xvfb : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (!onPath("Xvfb")) {
+            std::fprintf(stderr, "frontend_tests: Xvfb is not installed; window tests use SDL's "
+                                 "offscreen driver and the xdotool tests are skipped\n");
+            return;
+        }
+        // Xvfb picks a free display itself and writes its number to the pipe.
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        pid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x720x24",
+                      "-nolisten", "tcp", "-noreset"},
+                     &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        char c = 0;
+        while (pid_ > 0 && poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (number.empty()) {
+            std::fprintf(stderr,
+                         "frontend_tests: Xvfb did not start; using the offscreen driver\n");
+            TearDown();
+            return;
+        }
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        g_xvfb = true;
+    }
+    void TearDown() override {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        pid_ = -1;
+        g_xvfb = false;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+[[maybe_unused]] auto* g_env = ::testing::AddGlobalTestEnvironment(new Xvfb);
+
+/// Runs xdotool with `args` while the world keeps drawing frames of 1/60 s (the window must
+/// answer the X server meanwhile); then `after` more frames for the input to arrive.
+void xdotool(WindowWorld& world, const std::vector<std::string>& args, int after = 5) {
+    std::vector<std::string> all{"xdotool"};
+    all.insert(all.end(), args.begin(), args.end());
+    pid_t pid = spawn(all);
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "xdotool did not finish";
+        world.frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "xdotool failed";
+    world.frames(after);
+}
+
+#define CRINDLE_NEED_XDOTOOL(world)                                                                \
+    CRINDLE_NEED_WINDOW(world);                                                                    \
+    if (!underXvfb() || !onPath("xdotool"))                                                        \
+    GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps.sh installs them)"
+
+} // namespace
+
+bool underXvfb() {
+    return g_xvfb;
+}
+
+TEST(Xvfb, AMouseClickOnTheMenuButtonChangesTheScene) {
+    WindowWorld world("Room");
+    CRINDLE_NEED_XDOTOOL(world);
+    world.frames(3);
+    ASSERT_TRUE(world.find("Canvas/Menu")->activeSelf());
+    // Start sits 10 canvas units above the middle of a 1280x720 window at the top left of
+    // the screen (no window manager places it elsewhere).
+    xdotool(world, {"search", "--sync", "--name", "Crindle test", "windowmove", "0", "0"});
+    xdotool(world, {"mousemove", "640", "350", "click", "1"});
+    EXPECT_FALSE(world.find("Canvas/Menu")->activeSelf());
+    EXPECT_TRUE(world.find("Gift")->activeSelf());
+}
+
+TEST(Xvfb, HoldingWMovesThePlayerForward) {
+    WindowWorld world("Walk");
+    CRINDLE_NEED_XDOTOOL(world);
+    world.frames(3);
+    engine::GameObject* player = world.find("Player");
+    ASSERT_NE(player, nullptr);
+    float z0 = player->transform().position().z;
+    // The pointer goes over the window first: without a window manager the keyboard follows it.
+    xdotool(world, {"search", "--sync", "--name", "Crindle test", "windowmove", "0", "0"});
+    xdotool(world, {"mousemove", "640", "360", "keydown", "w", "sleep", "0.5", "keyup", "w"});
+    float moved = player->transform().position().z - z0;
+    EXPECT_GT(moved, 0.5f) << "the player walked " << moved;
+    EXPECT_NEAR(player->transform().position().x, 0, 0.05f);
+}
+
+} // namespace test
