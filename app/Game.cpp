@@ -61,8 +61,8 @@ std::optional<int> runWindow(engine::Runtime& runtime, const AppSettings& settin
     std::unique_ptr<frontend::Frontend> window;
     if (displayAvailable(why)) window = frontend::Frontend::open(runtime, run, why);
     if (!window) {
-        engine::Log::warning("No window could be opened: " + why +
-                             "; running headless (--headless skips the window)");
+        engine::Log::info("No window could be opened: " + why +
+                          "; running headless (--headless skips the window)");
         return std::nullopt;
     }
     return window->run(std::cout);

@@ -4,13 +4,16 @@
 #include "RunCrindle.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace fs = std::filesystem;
 using test::crindle;
 using test::demo;
 using test::Result;
+using test::ScopedEnv;
 using test::scratch;
 using ::testing::HasSubstr;
 
@@ -96,8 +99,11 @@ bool tracePrefixed(const std::string& line) {
 
 TEST(Crindle, TracePrefixesLinesWithFrameAndTimes) {
     fs::path dir = scratch();
-    Result r = demo(
-        {"--headless", "--frames", "70", "--trace", "--data-dir", (dir / "data").string()}, dir);
+    ScopedEnv env;
+    env.set("DISPLAY", nullptr);
+    env.set("WAYLAND_DISPLAY", nullptr);
+    env.set("SDL_VIDEODRIVER", nullptr);
+    Result r = demo({"--frames", "70", "--trace", "--data-dir", (dir / "data").string()}, dir);
     EXPECT_EQ(r.code, 0) << r.err;
     std::istringstream lines(r.err);
     std::string line;
@@ -107,9 +113,10 @@ TEST(Crindle, TracePrefixesLinesWithFrameAndTimes) {
         ++n;
     }
     EXPECT_GT(n, 2);
-    // Without a window the game says once that it runs headless.
-    EXPECT_THAT(r.err, HasSubstr("[f 0 t 0.000 r 0.000] This build has no window front-end; "
-                                 "running headless\n"));
+    // Without a display the game says once that it runs headless.
+    EXPECT_THAT(r.err, HasSubstr("[f 0 t 0.000 r 0.000] No window could be opened: no display "
+                                 "(neither DISPLAY nor WAYLAND_DISPLAY is set); running headless "
+                                 "(--headless skips the window)\n"));
     EXPECT_THAT(r.err, HasSubstr("[f 1 t 0.017 r 0.017] Crindle demo run 1\n"));
     EXPECT_THAT(r.err, HasSubstr("[f 61 t 1.017 r 1.017] tick 1\n"));
 }
@@ -223,3 +230,49 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace
+
+TEST(Crindle, AScreenshotOfTheWindowAfterNFramesAndHeadlessWithoutADisplay) {
+    fs::path dir = scratch();
+    std::string project =
+        (fs::path(CRINDLE_SOURCE_DIR) / "tests/fixtures/window/project.json").string();
+    {
+        ScopedEnv env;
+        env.set("DISPLAY", nullptr);
+        env.set("WAYLAND_DISPLAY", nullptr);
+        env.set("SDL_VIDEODRIVER", "offscreen");
+        Result shot =
+            crindle({"--project", project, "--data-dir", (dir / "data").string(), "--frames", "4",
+                     "--screenshot", (dir / "room.png").string(), "--fps"},
+                    dir);
+        if (shot.err.find("No window could be opened") != std::string::npos)
+            GTEST_SKIP() << "no GL context here: " << shot.err;
+        EXPECT_EQ(shot.code, 0) << shot.err;
+        EXPECT_THAT(shot.out, HasSubstr("window run: 4 frames; active scene \"Room\"\n"));
+        EXPECT_THAT(shot.out, HasSubstr("fps: 3 frames, mean "));
+        std::string png = test::slurp(dir / "room.png");
+        ASSERT_GT(png.size(), 8u);
+        EXPECT_EQ(png.substr(1, 3), "PNG");
+        // A lit room with a menu does not compress like a flat image does.
+        EXPECT_GT(png.size(), 100000u);
+    }
+    {
+        // No display and no driver asked for: one message, then the same game headless.
+        ScopedEnv env;
+        env.set("DISPLAY", nullptr);
+        env.set("WAYLAND_DISPLAY", nullptr);
+        env.set("SDL_VIDEODRIVER", nullptr);
+        Result r = crindle(
+            {"--project", project, "--data-dir", (dir / "data").string(), "--frames", "3"}, dir);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_THAT(r.err, HasSubstr("No window could be opened: no display (neither DISPLAY "
+                                     "nor WAYLAND_DISPLAY is set); running headless "
+                                     "(--headless skips the window)\n"));
+        EXPECT_THAT(r.out, ::testing::StartsWith("headless run: 3 frames"));
+        Result shot = crindle({"--project", project, "--data-dir", (dir / "data").string(),
+                               "--frames", "3", "--screenshot", (dir / "none.png").string()},
+                              dir);
+        EXPECT_EQ(shot.code, 1);
+        EXPECT_THAT(shot.err, HasSubstr("no screenshot written to "));
+        EXPECT_FALSE(fs::exists(dir / "none.png"));
+    }
+}

@@ -1,10 +1,12 @@
 // Starting the built crindle executable from a test, with its output caught in files.
 #pragma once
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -76,5 +78,28 @@ inline Result demo(std::vector<std::string> args, const fs::path& folder) {
     args.insert(args.begin(), "--demo");
     return run(CRINDLE_EXE, args, folder);
 }
+
+/// Sets environment variables for one scope and puts them back after.
+class ScopedEnv {
+public:
+    void set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+            if (it->second)
+                setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                unsetenv(it->first.c_str());
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
 
 } // namespace test
