@@ -6,6 +6,7 @@
 #include "engine/math/Vector.h"
 #include "engine/runtime/Application.h"
 
+#include <SDL.h>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -49,9 +50,20 @@ pid_t spawn(std::vector<std::string> args, posix_spawn_file_actions_t* actions =
     return pid;
 }
 
+/// The GL driver stays loaded for the whole program, as it would in the game: the allocations
+/// it keeps for its life are then seen as its own (lsan.supp) rather than as ones of a library
+/// already unloaded, which no suppression can name.
+void holdGlDriver() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) SDL_GL_LoadLibrary(nullptr);
+}
+
 class Xvfb : public ::testing::Environment {
 public:
     void SetUp() override {
+        startServer();
+        holdGlDriver();
+    }
+    void startServer() {
         if (!onPath("Xvfb")) {
             std::fprintf(stderr, "frontend_tests: Xvfb is not installed; window tests use SDL's "
                                  "offscreen driver and the xdotool tests are skipped\n");
@@ -86,7 +98,8 @@ public:
         setenv("SDL_VIDEODRIVER", "x11", 1);
         g_xvfb = true;
     }
-    void TearDown() override {
+    void TearDown() override { stopServer(); }
+    void stopServer() {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
