@@ -1,9 +1,9 @@
 #include "app/RegisterScenarioCommands.h"
 
 #include "game/scenario/GameScenarioCommands.h"
-#include "platform/fpcontroller/scenario/FpControllerScenarioCommands.h"
-#include "platform/sandbox/scenario/SandboxScenarioCommands.h"
+#include "scenario/fpcontroller/FpControllerScenarioCommands.h"
 #include "scenario/navigation/NavigationScenarioCommands.h"
+#include "scenario/sandbox/SandboxScenarioCommands.h"
 #include "services/scenario/ServiceScenarioCommands.h"
 
 void registerAllScenarioCommands() {

@@ -1,4 +1,4 @@
-#include "platform/fpcontroller/scenario/FpControllerScenarioCommands.h"
+#include "scenario/fpcontroller/FpControllerScenarioCommands.h"
 
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
@@ -7,8 +7,8 @@
 #include "engine/runtime/Runtime.h"
 #include "platform/fpcontroller/FirstPersonCamera.h"
 #include "platform/fpcontroller/FirstPersonPlayer.h"
-#include "platform/fpcontroller/scenario/PathWalker.h"
 #include "scenario/Commands.h"
+#include "scenario/fpcontroller/PathWalker.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,16 +40,16 @@ scenario::Outcome walkTo(scenario::Context& ctx, const std::string& path, float 
     if (!player)
         return scenario::Outcome::fail("walk to " + path +
                                        ": no first-person player in the loaded scenes");
-    platform::PathWalker bot(ctx.runtime(), *player);
+    scenario::PathWalker bot(ctx.runtime(), *player);
     const long limit = static_cast<long>(std::ceil(seconds / ctx.step() - 1e-9));
     for (long frame = 0;; ++frame) {
         if (!target) return scenario::Outcome::fail("walk to " + path + ": " + path + " is gone");
         switch (bot.steer(target->transform().position(), tolerance, ctx.step())) {
-        case platform::PathWalker::Step::Arrived:
+        case scenario::PathWalker::Step::Arrived:
             return scenario::Outcome::pass();
-        case platform::PathWalker::Step::Lost:
+        case scenario::PathWalker::Step::Lost:
             return scenario::Outcome::fail("walk to " + path + ": no way there; " + bot.why());
-        case platform::PathWalker::Step::Walking:
+        case scenario::PathWalker::Step::Walking:
             break;
         }
         if (frame == limit) break;

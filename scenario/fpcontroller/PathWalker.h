@@ -18,8 +18,10 @@ class Runtime;
 } // namespace engine
 
 namespace platform {
-
 class FirstPersonPlayer;
+}
+
+namespace scenario {
 
 class PathWalker {
 public:
@@ -29,7 +31,7 @@ public:
         Lost,    // no path (see why()); the input is released
     };
 
-    PathWalker(engine::Runtime& runtime, FirstPersonPlayer& player);
+    PathWalker(engine::Runtime& runtime, platform::FirstPersonPlayer& player);
     ~PathWalker();
     PathWalker(const PathWalker&) = delete;
     PathWalker& operator=(const PathWalker&) = delete;
@@ -52,7 +54,7 @@ private:
     void feed(float h, float v);
 
     engine::Runtime& runtime_;
-    engine::Ref<FirstPersonPlayer> player_;
+    engine::Ref<platform::FirstPersonPlayer> player_;
     engine::Ref<engine::GameObject> stick_; // the stick being dragged, if any
     float stickRadius_ = 0;
     bool dragging_ = false;
@@ -61,4 +63,4 @@ private:
     std::string why_;
 };
 
-} // namespace platform
+} // namespace scenario

@@ -1,4 +1,4 @@
-#include "platform/fpcontroller/scenario/PathWalker.h"
+#include "scenario/fpcontroller/PathWalker.h"
 
 #include "engine/input/Input.h"
 #include "engine/navigation/NavMeshPath.h"
@@ -11,7 +11,10 @@
 #include <cctype>
 #include <sstream>
 
-namespace platform {
+namespace scenario {
+
+using platform::FirstPersonPlayer;
+using platform::TouchStick;
 
 using engine::Input;
 using engine::Vector3;
@@ -125,4 +128,4 @@ PathWalker::Step PathWalker::steer(Vector3 goal, float tolerance, double frameSt
     return Step::Walking;
 }
 
-} // namespace platform
+} // namespace scenario

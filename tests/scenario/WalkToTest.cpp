@@ -9,11 +9,11 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneManager.h"
 #include "platform/fpcontroller/FpControllerTypes.h"
-#include "platform/fpcontroller/scenario/FpControllerScenarioCommands.h"
 #include "platform/touchinput/TouchInputTypes.h"
 #include "scenario/Commands.h"
 #include "scenario/Parser.h"
 #include "scenario/Runner.h"
+#include "scenario/fpcontroller/FpControllerScenarioCommands.h"
 
 #include <gtest/gtest.h>
 #include <string>

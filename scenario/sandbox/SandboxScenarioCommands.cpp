@@ -1,6 +1,6 @@
 // Scenario commands for the sandbox outside services. Each parser reads its arguments when the
 // file is checked; the action steers or inspects the sandboxes of the scenario's runtime.
-#include "platform/sandbox/scenario/SandboxScenarioCommands.h"
+#include "scenario/sandbox/SandboxScenarioCommands.h"
 
 #include "engine/runtime/Runtime.h"
 #include "platform/sandbox/SandboxServices.h"
