@@ -5,11 +5,26 @@
 
 namespace frontend {
 
+namespace {
+
+/// Video and the GL driver stay loaded from the first window to the end of the process, as a
+/// game's would: a second window does not load the driver again, and what the driver keeps for
+/// its life belongs to a library still loaded at exit, which leak checkers can name (an
+/// unloaded one they cannot).
+void holdVideoForTheProcess() {
+    static const bool held =
+        SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)held;
+}
+
+} // namespace
+
 std::unique_ptr<Window> Window::open(const Options& options, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no video: ") + SDL_GetError();
         return nullptr;
     }
+    holdVideoForTheProcess();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
