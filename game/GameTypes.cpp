@@ -13,6 +13,7 @@
 #include "game/LevelCompeletPanel.h"
 #include "game/LevelModel2.h"
 #include "game/LevelObject.h"
+#include "game/LevelSelection.h"
 #include "game/OnEnableDisable.h"
 #include "game/PlayerPrefsNames.h"
 #include "game/Random_Props.h"
@@ -21,12 +22,14 @@
 #include "game/Show_Value.h"
 #include "game/TaskManager.h"
 #include "game/TaskMata.h"
+#include "game/characterSelection.h"
 #include "game/coins_handler.h"
 #include "game/disable_an_object.h"
 #include "game/initialize_sdk.h"
 #include "game/levelSpown.h"
 #include "game/link.h"
 #include "game/loading.h"
+#include "game/mainMenu.h"
 #include "game/notEnoughCoins.h"
 #include "game/onDisableObject.h"
 #include "game/ondisable_objects_to_off.h"
@@ -81,4 +84,8 @@ void registerGameTypes(engine::Registry& r) {
     // Coin wallet and rewards.
     CRINDLE_COMPONENT(r, notEnoughCoins);
     CRINDLE_COMPONENT(r, coins_handler);
+    // Main menu and selection screens.
+    CRINDLE_COMPONENT(r, mainMenu);
+    CRINDLE_COMPONENT(r, LevelSelection);
+    CRINDLE_COMPONENT(r, characterSelection);
 }
