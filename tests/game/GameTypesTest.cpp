@@ -55,6 +55,9 @@ TEST(GameTypes, EveryComponentIsRegisteredByItsClassName) {
                              "RateUsOrientationManager",
                              "notEnoughCoins",
                              "coins_handler",
+                             "mainMenu",
+                             "LevelSelection",
+                             "characterSelection",
                              "SoundFxManager",
                              "SoundHandling"}) {
         const ComponentInfo* info = r.find(name);
