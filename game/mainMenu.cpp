@@ -4,9 +4,9 @@
 #include "engine/runtime/Application.h"
 #include "engine/time/Time.h"
 #include "game/Constant.h"
+#include "game/ScreenHelpers.h"
 #include "game/Store.h"
 #include "platform/ads/AdTypes.h"
-#include "presentation/SoundFxManager.h"
 #include "services/CSFirebase.h"
 #include "services/CSUtility.h"
 
@@ -16,9 +16,6 @@ namespace {
 
 constexpr const char* kModeKey = "ModeNum";
 
-void playClick() {
-    if (SoundFxManager* m = SoundFxManager::instance.get().get()) m->PlaySound(SoundName::Click);
-}
 void logEvent(const std::string& name) {
     if (CSFirebase* f = CSFirebase::Instance()) f->logSimpleEvent(name);
 }
@@ -60,13 +57,13 @@ void mainMenu::offallPanels() {
 }
 
 void mainMenu::showOnly(const engine::Ref<engine::GameObject>& panel) {
-    playClick();
+    playClickSound();
     offallPanels();
     setActive(panel, true);
 }
 
 void mainMenu::PlaybtnPressed() {
-    playClick();
+    playClickSound();
     logEvent("Crindle_Play");
     offallPanels();
     setActive(charcterPanel, true);
@@ -89,7 +86,7 @@ void mainMenu::pickLevel(int levelno, bool mode2) {
     logEvent("Crindle_Level" + std::to_string(levelno));
     // Only asked for: the loading panel opens at once, whether or not the ad shows.
     if (CSUtility* u = CSUtility::Instance()) u->ShowInterestitial(nullptr);
-    playClick();
+    playClickSound();
     if (mode2)
         Constant::currentLevelMode2 = levelno;
     else
@@ -120,17 +117,17 @@ void mainMenu::backcharSelection() {
 
 // openURL opens nothing for an empty address and refuses anything but http and https.
 void mainMenu::RateusbtnPressed() {
-    playClick();
+    playClickSound();
     engine::Application::openURL(storePageURL);
 }
 
 void mainMenu::MoregamebtnPressed() {
-    playClick();
+    playClickSound();
     engine::Application::openURL(moreGamesURL);
 }
 
 void mainMenu::PrivacybtnPressed() {
-    playClick();
+    playClickSound();
     engine::Application::openURL(privacyPolicyURL);
 }
 

@@ -57,18 +57,7 @@ TEST_F(Content, TheServiceScenesLoad) {
 }
 
 TEST_F(Content, SplashRunsHeadlessToTheMainMenuWithTheServiceObjectKept) {
-    // The menu's own content needs the game's types, which the service layer does not link:
-    // here the menu is an empty scene of its name (the app's scenarios run the real one).
-    std::string error;
-    auto splash = engine::SceneFile::read(kContent / "scenes" / "Splash.json", error);
-    ASSERT_TRUE(splash) << error;
-    rt->scenes().setSceneList(
-        {{"Splash", [&](engine::Scene&) { return splash->build(*rt, error); }},
-         {"MainMenu", [&](engine::Scene&) {
-              rt->createObject("MenuStandIn");
-              return true;
-          }}});
-    ASSERT_TRUE(rt->scenes().loadSceneNow(0)) << error;
+    ASSERT_TRUE(rt->scenes().loadSceneNow(0));
     runSeconds(12);
     EXPECT_EQ(rt->scenes().activeSceneName(), "MainMenu");
     CSUtility* hub = CSUtility::Instance();
@@ -79,7 +68,8 @@ TEST_F(Content, SplashRunsHeadlessToTheMainMenuWithTheServiceObjectKept) {
     EXPECT_TRUE(logs.hasLine("CustomUtilitiesSettings: Firebase is ready"));
     EXPECT_TRUE(logs.contains("CustomUtilitiesSettings: FirebaseFetchData:Complete:"));
     EXPECT_TRUE(logs.contains("Displayed app open ad"));
-    EXPECT_NE(rt->find("MenuStandIn"), nullptr);
+    EXPECT_NE(rt->find("Menu"), nullptr);
+    EXPECT_TRUE(rt->findByPath("Canvas/Title")->activeInHierarchy());
 }
 
 TEST(ServiceTypes, EveryRegisteredTypeLoadsFromATinyScene) {
