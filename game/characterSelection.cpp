@@ -18,6 +18,13 @@ void characterSelection::onEnable() {
 }
 
 void characterSelection::Panelbtnpressed(int n) {
+    // A tab number past either list (a button's bad argument) leaves the current tab showing,
+    // with one line for the pair, rather than switching every tab off.
+    std::size_t tabs = std::min(panels.size(), activeImages.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= tabs) {
+        logBadIndex(*this, "panels", n, tabs, "the tab is not switched");
+        return;
+    }
     // Only tabs with both a page and a marker are switched off.
     std::size_t count = std::max(panels.size(), activeImages.size());
     for (std::size_t i = 0; i < count; ++i) {
@@ -27,12 +34,6 @@ void characterSelection::Panelbtnpressed(int n) {
             page->setActive(false);
             marker->setActive(false);
         }
-    }
-    // A tab number past either list selects nothing, with one line for the pair.
-    std::size_t tabs = std::min(panels.size(), activeImages.size());
-    if (n < 0 || static_cast<std::size_t>(n) >= tabs) {
-        logBadIndex(*this, "panels", n, tabs, "no tab is selected");
-        return;
     }
     if (engine::GameObject* page = panels[static_cast<std::size_t>(n)].get()) page->setActive(true);
     if (engine::GameObject* marker = activeImages[static_cast<std::size_t>(n)].get())

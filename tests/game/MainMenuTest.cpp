@@ -263,16 +263,16 @@ TEST(CharacterTabs, OpeningSelectsTabOneAndATabButtonSwitchesToItsTab) {
     EXPECT_EQ(w.selected(), 1);
 }
 
-TEST(CharacterTabs, ATabWithoutAMarkerIsLeftAloneAndABadTabNumberSelectsNothing) {
+TEST(CharacterTabs, ATabWithoutAMarkerIsLeftAloneAndABadTabNumberKeepsTheCurrentTab) {
     TabWorld w;
     w.tabs.activeImages[2] = nullptr;
     w.switcherObject.setActive(true);
     EXPECT_TRUE(w.pages[2]->activeSelf()); // never switched off: it has no marker
     EXPECT_EQ(w.errorCount(), 0);
     w.tabs.Panelbtnpressed(7);
-    EXPECT_FALSE(w.pages[1]->activeSelf()); // tab 1 was switched off, none switched on
-    EXPECT_FALSE(w.markers[1]->activeSelf());
-    EXPECT_EQ(w.activePages(), 1);
+    EXPECT_TRUE(w.pages[1]->activeSelf()); // tab 1 stays selected
+    EXPECT_TRUE(w.markers[1]->activeSelf());
+    EXPECT_EQ(w.activePages(), 2);
     ASSERT_EQ(w.errorCount(), 1);
     EXPECT_NE(w.log.records()[0].text.find("panels[7] is outside the list"), std::string::npos);
 }
