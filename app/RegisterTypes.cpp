@@ -5,6 +5,7 @@
 #include "engine/registry/EngineTypes.h"
 #include "engine/registry/Registry.h"
 #include "game/GameTypes.h"
+#include "looks/LooksTypes.h"
 #include "platform/fpcontroller/FpControllerTypes.h"
 #include "platform/touchinput/TouchInputTypes.h"
 #include "player/PlayerTypes.h"
@@ -22,4 +23,5 @@ void registerAllTypes(engine::Registry& registry) {
     registerPresentationTypes(registry);
     registerGameTypes(registry);
     registerPlayerTypes(registry);
+    registerLooksTypes(registry);
 }
