@@ -146,6 +146,32 @@ void registerRenderCommands() {
                        });
 
     addScenarioCommand(
+        "expect texture",
+        "expect texture <path> <property> \"<texture name|none>\" [<material index>]",
+        [](ArgReader& in) -> Action {
+            std::string path = in.path("<path>");
+            std::string property = in.word("<property>");
+            std::string want = in.word("\"<texture name|none>\"");
+            auto index =
+                in.more() ? static_cast<std::size_t>(in.integer("<material index>", 0, 63)) : 0;
+            return [path, property, want, index](Context& ctx) {
+                std::string what = "the texture " + quote(want) + " in " + property +
+                                   " of material " + std::to_string(index) + " on " + path;
+                Outcome failed = Outcome::pass();
+                engine::Renderer* r = rendererOn(ctx, path, what, failed);
+                if (!r) return failed;
+                // Read without touching, as the material the renderer shares.
+                const auto& list = r->sharedMaterials();
+                if (index >= list.size() || !list[index])
+                    return Outcome::expected(what, "no material there");
+                auto t = list[index]->texture(property);
+                std::string found = t ? t->name : "none";
+                if (found != want) return Outcome::expected(what, t ? quote(found) : found);
+                return Outcome::pass();
+            };
+        });
+
+    addScenarioCommand(
         "expect texture-offset", "expect texture-offset <path> <property> <x> <y>",
         [](ArgReader& in) -> Action {
             std::string path = in.path("<path>");
