@@ -1,7 +1,13 @@
 // The look content: the game's project lists every texture, sprite and material the look
 // fixture uses (the card panel is merged into the main menu from there), and every card's price
-// text is the price the card charges.
+// text is the price the card charges; a card naming a texture the project lacks is refused.
+#include "engine/registry/EngineTypes.h"
+#include "engine/registry/Registry.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scenefile/Project.h"
+#include "engine/scenefile/SceneFile.h"
+#include "game/GameTypes.h"
+#include "looks/LooksTypes.h"
 #include "looks/unlockCharcters.h"
 
 #include <filesystem>
@@ -67,6 +73,33 @@ TEST(LookContent, EveryCardShowsThePriceItCharges) {
     for (const json& o : scene["objects"])
         eachCard(o, cards);
     EXPECT_EQ(cards, 18);
+}
+
+// A dress card naming a texture the project does not list: the file is refused with one message
+// naming the file, the card and the field, and nothing of it is left half-built.
+TEST(LookContent, ACardNamingATextureTheProjectLacksIsRefusedByName) {
+    auto& r = engine::Registry::global();
+    engine::registerEngineTypes(r);
+    registerGameTypes(r);
+    registerLooksTypes(r);
+    engine::Runtime rt;
+    engine::AssetDatabase assets;
+    std::string error;
+    auto project = engine::Project::read(kContent / "project.json", error);
+    ASSERT_TRUE(project) << error;
+    project->install(rt, assets);
+    auto file = engine::SceneFile::parse(
+        R"({"objects": [{"name": "Dress9", "components": [{"type": "unlockCharcters", "fields":
+            {"BodyName": "Dress", "charcterNo": 9, "setMaterial": ["Dress"],
+             "setTextures": ["dress9"]}}]}]})",
+        "cards.json", error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_FALSE(file->build(rt, error, nullptr, nullptr, &assets));
+    EXPECT_NE(error.find("cards.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("Dress9"), std::string::npos) << error;
+    EXPECT_NE(error.find("unlockCharcters.setTextures"), std::string::npos) << error;
+    EXPECT_NE(error.find("'dress9'"), std::string::npos) << error;
+    EXPECT_EQ(rt.find("Dress9"), nullptr);
 }
 
 } // namespace
