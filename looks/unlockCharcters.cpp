@@ -5,6 +5,7 @@
 #include "engine/runtime/RunStatic.h"
 #include "engine/runtime/Runtime.h"
 #include "game/Constant.h"
+#include "game/Show_Value.h"
 #include "game/Store.h"
 #include "looks/CharacterStyling.h"
 #include "presentation/SoundFxManager.h"
@@ -30,21 +31,6 @@ void setActive(const engine::Ref<engine::GameObject>& o, bool active) {
 
 void playClick() {
     if (SoundFxManager* m = SoundFxManager::instance.get().get()) m->PlaySound(SoundName::Click);
-}
-
-// The first active value display shows the wallet again. It is reached by its registered name,
-// so a card works in scenes (and builds) that have none.
-void refreshValueDisplay(engine::Runtime& rt) {
-    auto& registry = engine::Registry::global();
-    const engine::ComponentInfo* info = registry.find("Show_Value");
-    if (!info) return;
-    const engine::MethodInfo* refresh = info->method("SetGameStates");
-    if (!refresh) return;
-    for (engine::Component* c : rt.findObjectsOfType<engine::Component>()) {
-        if (!info->isInstance(*c) || !c->isActiveAndEnabled()) continue;
-        refresh->call(*c, engine::Argument{});
-        return;
-    }
 }
 
 int stored(const char* key) {
@@ -133,7 +119,8 @@ void unlockCharcters::buybtnpressed() {
     Constant::SavePlayerPrefs(PlayerPrefsNames::Fider, remaining);
     setMatertialTexuter();
     gameStore().setInt(unlockKey(), 1);
-    refreshValueDisplay(gameObject().runtime());
+    // The first active value display shows the new balance.
+    if (Show_Value* v = gameObject().runtime().findObjectOfType<Show_Value>()) v->SetGameStates();
     unlockchachter();
     if (CharacterStyling* s = styler()) setActive(s->particles, true);
     playClick();
