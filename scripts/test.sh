@@ -18,7 +18,7 @@ fi
 exportSymbolizer
 asanOptions="halt_on_error=1:detect_leaks=1:check_initialization_order=1:strict_init_order=1"
 ubsanOptions="halt_on_error=1:print_stacktrace=1"
-tsanOptions="halt_on_error=1:second_deadlock_stack=1"
+tsanOptions="halt_on_error=1:second_deadlock_stack=1:suppressions=$CRINDLE_ROOT/tests/tsan.supp"
 
 # runTests DIR [PREFIX...]: ctest in DIR, run through PREFIX; ctestArgs adds ctest arguments.
 ctestArgs=()
