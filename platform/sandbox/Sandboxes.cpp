@@ -37,6 +37,23 @@ void Sandboxes::advance(double realSeconds) {
     scheduler_.advance(realSeconds);
 }
 
+void Sandboxes::setPersonAtScreen(bool person) {
+    ads_->setPersonAtScreen(person);
+    consent_->setPersonAtScreen(person);
+    review_->setPersonAtScreen(person);
+}
+
+ScreenView Sandboxes::screen() const {
+    ScreenView view;
+    view.now = scheduler_.now();
+    view.personAtScreen = personAtScreen();
+    view.banners = ads_->screenBanners();
+    view.ads = ads_->screenAds();
+    view.consentForms = consent_->screenForms();
+    view.reviewFlows = review_->screenFlows();
+    return view;
+}
+
 Services Sandboxes::services() {
     return Services{ads_.get(),          consent_.get(), analytics_.get(),
                     remoteConfig_.get(), review_.get(),  nativeBridge_.get()};

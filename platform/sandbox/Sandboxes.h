@@ -7,13 +7,15 @@
 // - advance(realSeconds) once a frame on the main thread: samples the wall clock, then delivers
 //   the answers that fell due (per delivery mode),
 // - the delivery mode and manual delivery (forwarded to the worker),
-// - install(): platform::services() answers these sandboxes until they are destroyed.
+// - install(): platform::services() answers these sandboxes until they are destroyed,
+// - what is on screen and whether a person at the screen decides (SandboxScreen.h).
 // Leaves out:
 // - any steering syntax: scenario commands call the sandboxes' own setters.
 #pragma once
 
 #include "platform/Services.h"
 #include "platform/sandbox/AnswerScheduler.h"
+#include "platform/sandbox/SandboxScreen.h"
 #include "platform/sandbox/ads/SandboxAdNetwork.h"
 #include "platform/sandbox/analytics/SandboxAnalytics.h"
 #include "platform/sandbox/bridge/SandboxNativeBridge.h"
@@ -63,6 +65,13 @@ public:
     SandboxRemoteConfig& remoteConfig() { return *remoteConfig_; }
     SandboxReviewPrompt& review() { return *review_; }
     SandboxNativeBridge& nativeBridge() { return *nativeBridge_; }
+
+    /// A person at the screen (a window front-end) decides what the ads, consent forms and
+    /// review flows shown from now on report; off (the default), the settings decide.
+    void setPersonAtScreen(bool person);
+    bool personAtScreen() const { return ads_->personAtScreen(); }
+    /// What the sandboxes show now, for a front-end to draw (SandboxScreen.h).
+    ScreenView screen() const;
 
     /// Pointers to these sandboxes, as the service layer sees them.
     Services services();

@@ -190,15 +190,18 @@ std::vector<AdShowRecord> SandboxAdNetwork::shows() const {
     return core_->shows;
 }
 
-std::vector<BannerSnapshot> SandboxAdNetwork::banners() const {
+std::vector<std::shared_ptr<detail::SandboxBannerView>> SandboxAdNetwork::liveBanners() const {
     std::vector<std::shared_ptr<detail::SandboxBannerView>> live;
-    {
-        std::lock_guard lock(core_->mutex);
-        for (auto& weak : core_->banners)
-            if (auto view = weak.lock()) live.push_back(std::move(view));
-    }
+    std::lock_guard lock(core_->mutex);
+    for (auto& weak : core_->banners)
+        if (auto view = weak.lock()) live.push_back(std::move(view));
+    return live;
+}
+
+std::vector<BannerSnapshot> SandboxAdNetwork::banners() const {
+    // The views are read outside the core's lock: each takes its own.
     std::vector<BannerSnapshot> out;
-    for (auto& view : live)
+    for (auto& view : liveBanners())
         if (!view->isDestroyed())
             out.push_back({view->unitId(), view->size(), view->position(), view->isVisible(),
                            view->isLoaded()});
@@ -208,6 +211,66 @@ std::vector<BannerSnapshot> SandboxAdNetwork::banners() const {
 int SandboxAdNetwork::adsOnScreen() const {
     std::lock_guard lock(core_->mutex);
     return core_->adsOnScreen;
+}
+
+void SandboxAdNetwork::setPersonAtScreen(bool person) {
+    {
+        std::lock_guard lock(core_->mutex);
+        if (core_->personAtScreen == person) return;
+        core_->personAtScreen = person;
+    }
+    engine::Log::trace(person ? "ad network: a player at the screen decides the ads shown"
+                              : "ad network: no player at the screen; the viewer settings decide");
+    if (!person)
+        for (auto& ad : shownAds())
+            ad->personLeft();
+}
+
+bool SandboxAdNetwork::personAtScreen() const {
+    return core_->personDecides();
+}
+
+std::vector<std::shared_ptr<detail::FullScreenLogic>> SandboxAdNetwork::shownAds() const {
+    std::vector<std::shared_ptr<detail::FullScreenLogic>> out;
+    std::lock_guard lock(core_->mutex);
+    for (auto& weak : core_->shown)
+        if (auto ad = weak.lock()) out.push_back(std::move(ad));
+    return out;
+}
+
+std::vector<ScreenAd> SandboxAdNetwork::screenAds() const {
+    // The ads are read outside the core's lock: each takes its own.
+    std::vector<ScreenAd> out;
+    for (auto& ad : shownAds())
+        if (auto seen = ad->onScreen()) out.push_back(std::move(*seen));
+    return out;
+}
+
+std::vector<ScreenBanner> SandboxAdNetwork::screenBanners() const {
+    std::vector<ScreenBanner> out;
+    for (auto& view : liveBanners())
+        if (!view->isDestroyed() && view->isVisible() && view->isLoaded())
+            out.push_back({view->screenId(), view->unitId(), view->size(), view->position()});
+    return out;
+}
+
+bool SandboxAdNetwork::closeAd(ScreenId id) {
+    for (auto& ad : shownAds())
+        if (ad->screenId() == id) return ad->onScreen() && ad->personCloses(core_->scheduler.now());
+    return false;
+}
+
+bool SandboxAdNetwork::clickAd(ScreenId id) {
+    for (auto& ad : shownAds())
+        if (ad->screenId() == id) return ad->personClicks();
+    return false;
+}
+
+bool SandboxAdNetwork::clickBanner(ScreenId id) {
+    if (!personAtScreen()) return false;
+    for (auto& view : liveBanners())
+        if (view->screenId() == id) return view->personClicks();
+    return false;
 }
 
 } // namespace platform

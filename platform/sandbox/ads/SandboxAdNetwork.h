@@ -12,13 +12,17 @@
 //   show failures, not-ready ads, an ad shown twice,
 // - faults producing duplicate and out-of-order events on purpose (AdEventFaults),
 // - dropping every pending event of an ad that was destroyed or released (traced),
-// - a record of loads, shows and live banners for tests.
+// - a record of loads, shows and live banners for tests,
+// - with a person at the screen (SandboxScreen.h): full-screen ads wait for the person's close
+//   (the reward falls due at the end of the countdown, a close before it is a skip) and take
+//   their click; banners take the person's clicks.
 // Leaves out:
 // - banner refresh, ad expiry (the service layer applies its own age rule), the one-ad-on-
 //   screen-at-a-time rule, mediation, real creatives and any network traffic.
 #pragma once
 
 #include "platform/ads/AdNetwork.h"
+#include "platform/sandbox/SandboxScreen.h"
 
 #include <functional>
 #include <memory>
@@ -30,7 +34,9 @@ class AnswerScheduler;
 
 namespace detail {
 struct AdNetworkCore;
-}
+class FullScreenLogic;
+class SandboxBannerView;
+} // namespace detail
 
 /// What the player does with a full-screen ad on screen.
 enum class Viewer { WatchesToEnd, Skips };
@@ -137,7 +143,27 @@ public:
     /// Full-screen ads between their opened and closed events.
     int adsOnScreen() const;
 
+    // A person at the screen (SandboxScreen.h).
+    /// From now on, full-screen ads shown wait for the person's close, and banners take the
+    /// person's clicks instead of the configured ones. Switching it off closes the ads that
+    /// wait for the person (see FullScreenLogic::personLeft).
+    void setPersonAtScreen(bool person);
+    bool personAtScreen() const;
+    /// Full-screen ads on screen (opened, not closed), in the order they were shown.
+    std::vector<ScreenAd> screenAds() const;
+    /// Banners loaded and visible, in creation order.
+    std::vector<ScreenBanner> screenBanners() const;
+    /// The person closes the ad on screen; false when it is not there or not the person's.
+    bool closeAd(ScreenId id);
+    /// The person clicks the ad on screen (answered once per ad).
+    bool clickAd(ScreenId id);
+    /// The person clicks a banner on screen.
+    bool clickBanner(ScreenId id);
+
 private:
+    std::vector<std::shared_ptr<detail::FullScreenLogic>> shownAds() const;
+    std::vector<std::shared_ptr<detail::SandboxBannerView>> liveBanners() const;
+
     template <typename Ad>
     void loadFullScreen(AdFormat format, const std::string& unitId,
                         std::optional<ScreenOrientation> orientation, LoadHandler<Ad> onLoaded);

@@ -3,9 +3,11 @@
 
 #include "engine/log/Log.h"
 #include "platform/sandbox/AnswerScheduler.h"
+#include "platform/sandbox/WaitingOnScreen.h"
 
 #include <algorithm>
 #include <atomic>
+#include <string>
 
 namespace platform {
 
@@ -18,6 +20,22 @@ struct SandboxConsent::State {
     bool formAvailable = false;
     std::optional<ConsentRequest> lastRequest;
     int formsShown = 0;
+    bool personAtScreen = false;
+    struct Waiting {
+        ConsentStatus after = ConsentStatus::Obtained;
+        ConsentHandler onDismissed; // the person's forms: handed to the answer
+    };
+    detail::WaitingOnScreen<Waiting> onScreen;
+    std::optional<bool> consentGiven;
+
+    /// The form's answer: the status after the form, counted, the form off the screen.
+    void answered(ScreenId id, ConsentStatus after, std::optional<bool> given) {
+        std::lock_guard lock(mutex);
+        status = after;
+        ++formsShown;
+        if (given) consentGiven = given;
+        onScreen.remove(id);
+    }
 };
 
 namespace {
@@ -45,16 +63,22 @@ public:
                                  "This consent form has already been shown."};
         else if (s.showError)
             error = s.showError;
+        ScreenId id = 0;
+        if (!error) {
+            // On screen until it is answered: by the person when one is there, else after the
+            // configured time.
+            std::lock_guard lock(state->mutex);
+            bool person = state->personAtScreen;
+            id = state->onScreen.add(
+                person, {s.statusAfterForm, person ? std::move(onDismissed) : nullptr});
+            if (person) return;
+        }
         double latency = error ? 0.0 : std::max(0.0, s.answerSeconds);
         std::weak_ptr<SandboxConsent::State> weak = state_;
         state->scheduler.schedule(
             latency, "consent", error ? "form failed to show" : "form dismissed",
-            [weak, error, after = s.statusAfterForm, onDismissed = std::move(onDismissed)] {
-                if (auto st = weak.lock(); st && !error) {
-                    std::lock_guard lock(st->mutex);
-                    st->status = after;
-                    ++st->formsShown;
-                }
+            [weak, error, id, after = s.statusAfterForm, onDismissed = std::move(onDismissed)] {
+                if (auto st = weak.lock(); st && !error) st->answered(id, after, std::nullopt);
                 if (onDismissed) onDismissed(error);
             });
     }
@@ -137,6 +161,56 @@ void SandboxConsent::reset() {
     state_->formAvailable = false;
     state_->lastRequest.reset();
     state_->formsShown = 0;
+    state_->consentGiven.reset();
+}
+
+void SandboxConsent::setPersonAtScreen(bool person) {
+    std::vector<ScreenId> waiting;
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->personAtScreen = person;
+        if (!person) waiting = state_->onScreen.waitingForPerson();
+    }
+    // Forms left waiting when the person goes are answered as the settings say.
+    for (ScreenId id : waiting)
+        answerForm(id, true);
+}
+
+bool SandboxConsent::personAtScreen() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->personAtScreen;
+}
+
+std::vector<ScreenConsentForm> SandboxConsent::screenForms() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->onScreen.shown<ScreenConsentForm>();
+}
+
+bool SandboxConsent::answerForm(ScreenId id, bool consentGiven) {
+    std::optional<State::Waiting> form;
+    {
+        std::lock_guard lock(state_->mutex);
+        form = state_->onScreen.choose(id);
+    }
+    if (!form) return false;
+    // The decision is taken either way: the status becomes the one after the form.
+    std::string what =
+        consentGiven ? "form answered: consent given" : "form answered: consent refused";
+    engine::Log::trace("consent: the player " +
+                       std::string(consentGiven ? "gave consent" : "refused consent"));
+    std::weak_ptr<State> weak = state_;
+    state_->scheduler.schedule(0.0, "consent", what,
+                               [weak, id, consentGiven, form = std::move(*form)] {
+                                   if (auto st = weak.lock())
+                                       st->answered(id, form.after, consentGiven);
+                                   if (form.onDismissed) form.onDismissed(std::nullopt);
+                               });
+    return true;
+}
+
+std::optional<bool> SandboxConsent::consentGiven() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->consentGiven;
 }
 
 std::optional<ConsentRequest> SandboxConsent::lastRequest() const {

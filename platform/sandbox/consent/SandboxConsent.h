@@ -7,15 +7,18 @@
 // - loadForm (an error, NoFormAvailable when none is available, or a form),
 // - ConsentForm::show (the player answers after answerSeconds: the status becomes
 //   statusAfterForm; a show error; a second show answers FormAlreadyUsed),
-// - latencies for each answer.
+// - latencies for each answer,
+// - with a person at the screen: the form waits on screen for their answer (given or refused).
 // Leaves out:
 // - regions, debug geographies, privacy-option forms and stored consent across runs.
 #pragma once
 
 #include "platform/consent/ConsentService.h"
+#include "platform/sandbox/SandboxScreen.h"
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace platform {
 
@@ -50,6 +53,20 @@ public:
 
     std::optional<ConsentRequest> lastRequest() const;
     int formsShown() const;
+
+    // A person at the screen (SandboxScreen.h).
+    /// From now on, forms shown wait for the person's answer. Switching it off answers the
+    /// forms still waiting (consent given).
+    void setPersonAtScreen(bool person);
+    bool personAtScreen() const;
+    /// Forms shown and not answered yet, in the order they were shown.
+    std::vector<ScreenConsentForm> screenForms() const;
+    /// The person gives or refuses consent on a form waiting for them: the form is dismissed
+    /// (on the worker) and the status becomes the one after the form. False when no such form
+    /// waits.
+    bool answerForm(ScreenId id, bool consentGiven);
+    /// The person's last answer on a form; none until one answered.
+    std::optional<bool> consentGiven() const;
 
     struct State; // shared with the forms handed out
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/sandbox/AnswerScheduler.h"
+#include "platform/sandbox/SandboxScreen.h"
 #include "platform/sandbox/ads/SandboxAdNetwork.h"
 
 #include <map>
@@ -13,6 +14,7 @@
 namespace platform::detail {
 
 class SandboxBannerView;
+class FullScreenLogic;
 
 struct AdNetworkCore {
     explicit AdNetworkCore(AnswerScheduler& s) : scheduler(s) {}
@@ -30,6 +32,11 @@ struct AdNetworkCore {
     std::vector<AdShowRecord> shows;
     std::vector<std::weak_ptr<SandboxBannerView>> banners;
     int adsOnScreen = 0;
+    /// A person at the screen decides what happens to the ads shown from now on.
+    bool personAtScreen = false;
+    ScreenId nextScreenId = 1;
+    /// Full-screen ads that were shown, for the screen's view (pruned as they go).
+    std::vector<std::weak_ptr<FullScreenLogic>> shown;
 
     AdFormatSettings settingsFor(AdFormat format) const {
         std::lock_guard lock(mutex);
@@ -43,6 +50,19 @@ struct AdNetworkCore {
     void record(AdShowRecord show) {
         std::lock_guard lock(mutex);
         shows.push_back(std::move(show));
+    }
+    ScreenId newScreenId() {
+        std::lock_guard lock(mutex);
+        return nextScreenId++;
+    }
+    bool personDecides() const {
+        std::lock_guard lock(mutex);
+        return personAtScreen;
+    }
+    void addShown(std::weak_ptr<FullScreenLogic> ad) {
+        std::lock_guard lock(mutex);
+        std::erase_if(shown, [](auto& w) { return w.expired(); });
+        shown.push_back(std::move(ad));
     }
     void changeOnScreen(int delta) {
         std::lock_guard lock(mutex);

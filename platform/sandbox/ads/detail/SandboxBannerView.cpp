@@ -10,7 +10,8 @@ namespace platform::detail {
 
 SandboxBannerView::SandboxBannerView(std::weak_ptr<AdNetworkCore> core, std::string unitId,
                                      AdSize size, AdPosition position)
-    : core_(std::move(core)), unitId_(std::move(unitId)), size_(size), position_(position) {}
+    : core_(std::move(core)), unitId_(std::move(unitId)), size_(size), position_(position),
+      screenId_(core_.lock() ? core_.lock()->newScreenId() : 0) {}
 
 SandboxBannerView::~SandboxBannerView() {
     // Nothing can be delivering now: a delivery holds a reference to the view.
@@ -112,7 +113,8 @@ void SandboxBannerView::load(const AdRequest&) {
         post(at, "paid", firePaid, {}, s.paidValue);
         if (f.paidTwice) post(at, "paid (again)", firePaid, {}, s.paidValue);
     }
-    if (s.clicks) {
+    // With a person at the screen, the person's clicks are the only ones.
+    if (s.clicks && !core->personDecides()) {
         double opened = at + std::max(0.0, s.clickAfterSeconds);
         double closed = opened + std::max(0.0, s.watchSeconds);
         if (f.closedBeforeOpened) post(opened, "closed", fireClosed);
@@ -121,6 +123,20 @@ void SandboxBannerView::load(const AdRequest&) {
         if (!f.closedBeforeOpened) post(closed, "closed", fireClosed);
         if (f.closedTwice) post(closed, "closed (again)", fireClosed);
     }
+}
+
+bool SandboxBannerView::personClicks() {
+    auto core = core_.lock();
+    if (!core || destroyed_.load() || !visible_.load() || !loaded_.load()) return false;
+    const AdEventFaults f = core->settingsFor(AdFormat::Banner).faults;
+    double now = core->scheduler.now();
+    engine::Log::trace("ad network: the player clicked " + describeAd(AdFormat::Banner, unitId_));
+    if (f.closedBeforeOpened) post(now, "closed", fireClosed);
+    post(now, "opened", fireOpened);
+    if (f.openedTwice) post(now, "opened (again)", fireOpened);
+    if (!f.closedBeforeOpened) post(now, "closed", fireClosed);
+    if (f.closedTwice) post(now, "closed (again)", fireClosed);
+    return true;
 }
 
 void SandboxBannerView::fireLoaded(SandboxBannerView& view, const AdError&, const AdValue&) {

@@ -32,6 +32,10 @@ public:
     void clearEvents() override;
 
     bool isLoaded() const { return loaded_.load(); }
+    ScreenId screenId() const { return screenId_; }
+    /// A person clicks the banner: it opens the advertiser's page and comes back (opened, then
+    /// closed). False when it is not loaded and visible.
+    bool personClicks();
 
 private:
     using Fire = void (*)(SandboxBannerView&, const AdError&, const AdValue&);
@@ -46,6 +50,7 @@ private:
     const std::string unitId_;
     const AdSize size_;
     const AdPosition position_;
+    const ScreenId screenId_;
     std::atomic<bool> visible_{true};
     std::atomic<bool> loaded_{false};
     std::atomic<bool> destroyed_{false};

@@ -9,6 +9,15 @@
 
 namespace platform::detail {
 
+namespace {
+
+ScreenId newScreenId(const std::weak_ptr<AdNetworkCore>& core) {
+    auto c = core.lock();
+    return c ? c->newScreenId() : 0;
+}
+
+} // namespace
+
 std::string describeAd(AdFormat format, const std::string& unitId) {
     const char* name = "ad";
     switch (format) {
@@ -34,7 +43,7 @@ std::string describeAd(AdFormat format, const std::string& unitId) {
 FullScreenLogic::FullScreenLogic(std::weak_ptr<AdNetworkCore> core, AdFormat format,
                                  std::string unitId, Reward reward)
     : core_(std::move(core)), format_(format), unitId_(std::move(unitId)),
-      reward_(std::move(reward)) {}
+      reward_(std::move(reward)), screenId_(newScreenId(core_)) {}
 
 FullScreenLogic::~FullScreenLogic() {
     // Nothing can be delivering now: a delivery holds a reference to the ad.
@@ -164,20 +173,40 @@ void FullScreenLogic::show(RewardHandler onReward, bool rewarded) {
         return;
     }
 
+    {
+        std::lock_guard lock(mutex_);
+        endsAt_ = opened + std::max(0.0, s.watchSeconds);
+        rewarded_ = rewarded;
+        faults_ = s.faults;
+    }
+    core->addShown(self_);
+    if (core->personDecides()) {
+        showToPerson(s, opened, rewarded);
+        return;
+    }
+
     const AdEventFaults& f = s.faults;
     bool watched = s.viewer == Viewer::WatchesToEnd;
     double closed = opened + std::max(0.0, watched ? s.watchSeconds : s.skipAfterSeconds);
     bool earns = rewarded && watched;
+    {
+        std::lock_guard lock(mutex_);
+        endsAt_ = closed; // the screen counts down to the viewer's close
+    }
     // Events at the same time arrive in the order they are posted here.
-    auto postClosed = [&](double at) {
-        post(at, "closed", fireClosed);
-        if (f.closedTwice) post(at, "closed (again)", fireClosed);
-    };
-    auto postReward = [&] {
-        post(closed, "reward earned", fireReward);
-        if (f.rewardTwice) post(closed, "reward earned (again)", fireReward);
-    };
-    if (f.closedBeforeOpened) postClosed(opened);
+    postOpening(s, opened);
+    if (s.clicks)
+        post(std::min(opened + std::max(0.0, s.clickAfterSeconds), closed), "clicked", fireClicked);
+    if (earns && !f.rewardAfterClosed) postReward(closed, f, fireReward);
+    if (!f.closedBeforeOpened) postClosed(closed, f);
+    // The ad still leaves the screen at its real end, whatever order its events came in.
+    if (f.closedBeforeOpened) post(closed, "left the screen", fireLeftScreen);
+    if (earns && f.rewardAfterClosed) postReward(closed, f, fireReward);
+}
+
+void FullScreenLogic::postOpening(const AdFormatSettings& s, double opened) {
+    const AdEventFaults& f = s.faults;
+    if (f.closedBeforeOpened) postClosed(opened, f);
     post(opened, "opened", fireOpened);
     if (f.openedTwice) post(opened, "opened (again)", fireOpened);
     post(opened, "impression", fireImpression);
@@ -185,13 +214,104 @@ void FullScreenLogic::show(RewardHandler onReward, bool rewarded) {
         post(opened, "paid", firePaid, {}, s.paidValue);
         if (f.paidTwice) post(opened, "paid (again)", firePaid, {}, s.paidValue);
     }
-    if (s.clicks)
-        post(std::min(opened + std::max(0.0, s.clickAfterSeconds), closed), "clicked", fireClicked);
-    if (earns && !f.rewardAfterClosed) postReward();
-    if (!f.closedBeforeOpened) postClosed(closed);
-    // The ad still leaves the screen at its real end, whatever order its events came in.
-    if (f.closedBeforeOpened) post(closed, "left the screen", fireLeftScreen);
-    if (earns && f.rewardAfterClosed) postReward();
+}
+
+void FullScreenLogic::postClosed(double at, const AdEventFaults& f) {
+    post(at, "closed", fireClosed);
+    if (f.closedTwice) post(at, "closed (again)", fireClosed);
+}
+
+void FullScreenLogic::postReward(double at, const AdEventFaults& f, Fire fire) {
+    post(at, "reward earned", fire);
+    if (f.rewardTwice) post(at, "reward earned (again)", fire);
+}
+
+// With a person at the screen only the opening is laid out now, and the reward at the end of
+// the countdown; clicks and the close wait for the person.
+void FullScreenLogic::showToPerson(const AdFormatSettings& s, double opened, bool rewarded) {
+    double endsAt;
+    {
+        std::lock_guard lock(mutex_);
+        personDecides_ = true;
+        endsAt = endsAt_;
+    }
+    postOpening(s, opened);
+    if (rewarded && !s.faults.rewardAfterClosed) postReward(endsAt, s.faults, fireWatchedReward);
+}
+
+std::optional<ScreenAd> FullScreenLogic::onScreen() const {
+    std::lock_guard lock(mutex_);
+    if (!onScreen_ || closedAt_ || destroyed_.load()) return std::nullopt;
+    ScreenAd ad;
+    ad.id = screenId_;
+    ad.format = format_;
+    ad.unitId = unitId_;
+    ad.rewarded = rewarded_;
+    ad.reward = reward_;
+    ad.endsAt = endsAt_;
+    ad.rewardEarned = rewardEarned_;
+    ad.clicked = clicked_;
+    ad.byPerson = personDecides_;
+    return ad;
+}
+
+bool FullScreenLogic::personCloses(double at) {
+    bool watched, rewarded;
+    AdEventFaults f;
+    {
+        std::lock_guard lock(mutex_);
+        if (!personDecides_ || closedAt_ || destroyed_.load()) return false;
+        closedAt_ = at;
+        watched = at >= endsAt_;
+        rewarded = rewarded_;
+        f = faults_;
+    }
+    engine::Log::trace("ad network: the player closed " + describeAd(format_, unitId_) +
+                       (watched ? " after watching it to the end" : " before its end (skipped)"));
+    if (f.closedBeforeOpened)
+        post(at, "left the screen", fireLeftScreen);
+    else
+        postClosed(at, f);
+    if (rewarded && watched && f.rewardAfterClosed) postReward(at, f, fireReward);
+    return true;
+}
+
+bool FullScreenLogic::personClicks() {
+    auto core = core_.lock();
+    if (!core) return false;
+    {
+        std::lock_guard lock(mutex_);
+        if (!personDecides_ || !onScreen_ || closedAt_ || clicked_ || destroyed_.load())
+            return false;
+        clicked_ = true;
+    }
+    engine::Log::trace("ad network: the player clicked " + describeAd(format_, unitId_));
+    post(core->scheduler.now(), "clicked", fireClicked);
+    return true;
+}
+
+void FullScreenLogic::personLeft() {
+    auto core = core_.lock();
+    if (!core) return;
+    double at;
+    {
+        std::lock_guard lock(mutex_);
+        if (!personDecides_ || closedAt_) return;
+        at = onScreen_ ? core->scheduler.now() : endsAt_;
+    }
+    personCloses(at);
+}
+
+void FullScreenLogic::fireWatchedReward(FullScreenLogic& ad, const AdError&, const AdValue&) {
+    {
+        std::lock_guard lock(ad.mutex_);
+        if (ad.closedAt_ && *ad.closedAt_ < ad.endsAt_) {
+            engine::Log::trace("ad network: no reward for " + describeAd(ad.format_, ad.unitId_) +
+                               ": the player closed it before its end");
+            return;
+        }
+    }
+    fireReward(ad, {}, {});
 }
 
 void FullScreenLogic::fireLeftScreen(FullScreenLogic& ad, const AdError&, const AdValue&) {
@@ -204,8 +324,9 @@ void FullScreenLogic::fireOpened(FullScreenLogic& ad, const AdError&, const AdVa
     {
         std::lock_guard lock(ad.mutex_);
         handler = ad.events_.onOpened;
-        enters = !ad.onScreen_;
-        ad.onScreen_ = true;
+        // An ad the person closed already (a late duplicate opened) stays off the screen.
+        enters = !ad.onScreen_ && !ad.closedAt_;
+        if (enters) ad.onScreen_ = true;
     }
     if (enters)
         if (auto core = ad.core_.lock()) core->changeOnScreen(+1);
@@ -234,6 +355,10 @@ void FullScreenLogic::firePaid(FullScreenLogic& ad, const AdError&, const AdValu
 }
 
 void FullScreenLogic::fireReward(FullScreenLogic& ad, const AdError&, const AdValue&) {
+    {
+        std::lock_guard lock(ad.mutex_);
+        ad.rewardEarned_ = true;
+    }
     callCopied(ad.mutex_, ad.onReward_, ad.reward_);
 }
 

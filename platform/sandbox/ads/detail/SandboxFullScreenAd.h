@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace platform::detail {
@@ -35,6 +36,18 @@ public:
     void setEvents(FullScreenAdEvents events);
     void clearEvents();
 
+    ScreenId screenId() const { return screenId_; }
+    /// The ad as the screen shows it, while it is on screen and not closed by the person.
+    std::optional<ScreenAd> onScreen() const;
+    /// The person closes the ad at `at` (virtual seconds): closed, and no reward when the
+    /// countdown has not ended. False when the ad is not waiting for the person.
+    bool personCloses(double at);
+    /// The person clicks the ad (once per ad). False when the ad is not waiting for the person.
+    bool personClicks();
+    /// The person left while the ad was shown: it closes now if it is on screen, else at the
+    /// end of its countdown (as if watched).
+    void personLeft();
+
 private:
     using Fire = void (*)(FullScreenLogic&, const AdError&, const AdValue&);
     void post(double at, const char* event, Fire fire, AdError error = {}, AdValue value = {});
@@ -48,11 +61,17 @@ private:
     static void firePaid(FullScreenLogic& ad, const AdError&, const AdValue& value);
     static void fireReward(FullScreenLogic& ad, const AdError&, const AdValue&);
     static void fireLeftScreen(FullScreenLogic& ad, const AdError&, const AdValue&);
+    static void fireWatchedReward(FullScreenLogic& ad, const AdError&, const AdValue&);
+    void showToPerson(const AdFormatSettings& s, double opened, bool rewarded);
+    void postOpening(const AdFormatSettings& s, double opened);
+    void postClosed(double at, const AdEventFaults& f);
+    void postReward(double at, const AdEventFaults& f, Fire fire);
 
     const std::weak_ptr<AdNetworkCore> core_;
     const AdFormat format_;
     const std::string unitId_;
     const Reward reward_;
+    const ScreenId screenId_;
     std::weak_ptr<FullScreenLogic> self_;
     std::atomic<bool> destroyed_{false};
 
@@ -61,6 +80,15 @@ private:
     RewardHandler onReward_;
     bool shown_ = false;
     bool onScreen_ = false;
+    // Set by show(): the countdown's end, and whether a person at the screen decides the rest.
+    double endsAt_ = 0;
+    bool rewarded_ = false;
+    bool personDecides_ = false;
+    AdEventFaults faults_;
+    // What the person did.
+    std::optional<double> closedAt_;
+    bool clicked_ = false;
+    bool rewardEarned_ = false;
 };
 
 template <typename Interface> class FullScreenAdBase : public Interface {
