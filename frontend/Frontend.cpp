@@ -7,6 +7,7 @@
 #include "frontend/InputMapper.h"
 #include "frontend/Resources.h"
 #include "frontend/Screenshot.h"
+#include "frontend/ServiceOverlay.h"
 #include "frontend/UiRenderer.h"
 
 #include <chrono>
@@ -36,15 +37,20 @@ std::unique_ptr<Frontend> Frontend::open(engine::Runtime& runtime, const WindowR
         return nullptr;
     }
     f->input_ = std::make_unique<InputMapper>(*f->window_);
+    f->overlay_ = std::make_unique<ServiceOverlay>();
     // Drawing comes after lateUpdate, before the end of the frame's destructions.
     f->drawHook_ = runtime.addFrameHook(engine::FramePhase::Draw, [p = f.get()] { p->draw(); });
     return f;
 }
 
 Frontend::~Frontend() {
-    if (drawHook_ >= 0 && engine::Runtime::currentOrNull() == &runtime_)
-        runtime_.removeFrameHook(drawHook_);
+    if (engine::Runtime::currentOrNull() == &runtime_) {
+        if (drawHook_ >= 0) runtime_.removeFrameHook(drawHook_);
+        // Nobody is left to close an ad or answer a form: the sandboxes decide again.
+        if (overlay_) overlay_->detach();
+    }
     // GL objects go while their context still exists.
+    overlay_.reset();
     input_.reset();
     ui_.reset();
     scene_.reset();
@@ -56,14 +62,46 @@ void Frontend::draw() {
     figures_ = scene_->draw(width_, height_);
     ui_->setPressed(input_->pressed());
     figures_.drawCalls += ui_->draw(width_, height_);
+    float dp = window_->width() > 0 ? static_cast<float>(window_->drawableWidth()) /
+                                          static_cast<float>(window_->width())
+                                    : 1.0f;
+    figures_.drawCalls += overlay_->draw(*ui_, width_, height_, dp);
     drew_ = true;
+}
+
+bool Frontend::overlayTakes(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+        if (window_->pointerCaptured()) return overlay_->modal();
+        engine::Vector2 p =
+            input_->toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        return e.type == SDL_MOUSEBUTTONDOWN ? overlay_->press(p) : overlay_->release(p);
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP: {
+        engine::Vector2 p{e.tfinger.x * static_cast<float>(window_->drawableWidth()),
+                          (1 - e.tfinger.y) * static_cast<float>(window_->drawableHeight())};
+        return e.type == SDL_FINGERDOWN ? overlay_->press(p) : overlay_->release(p);
+    }
+    case SDL_KEYDOWN:
+        // A full-screen ad or a panel has the keyboard too; releases still reach the game, so
+        // no key stays held. Full screen can always be toggled.
+        return overlay_->modal() && e.key.keysym.sym != SDLK_F11;
+    default:
+        return false;
+    }
 }
 
 bool Frontend::step(double realDelta) {
     bool open = true;
+    overlay_->attach();
+    // An ad or a panel needs the pointer to be clicked away.
+    if (overlay_->modal() && window_->pointerCaptured()) window_->setPointerCaptured(false);
     SDL_Event e;
     while (SDL_PollEvent(&e))
-        open = input_->handle(e) && open;
+        if (e.type == SDL_QUIT || !overlayTakes(e)) open = input_->handle(e) && open;
     input_->feedFrame();
     int w = window_->drawableWidth(), h = window_->drawableHeight();
     if (w > 0 && h > 0 && (w != width_ || h != height_)) {

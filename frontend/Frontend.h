@@ -3,13 +3,15 @@
 // layer between frames, and the frame rate paced to the game's target (Application's
 // targetFrameRate, 60 when the game sets none): by vsync where the display offers it, by
 // sleeping otherwise. The game's rules run exactly as headless; the front-end only draws and
-// maps input.
+// maps input. The sandbox outside services are drawn above the game and answer the player's
+// clicks on them (ServiceOverlay.h): with the window there, a person at the screen decides.
 #pragma once
 
 #include "frontend/SceneRenderer.h"
 #include "frontend/TextureGen.h"
 #include "frontend/Window.h"
 
+#include <SDL.h>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -25,6 +27,7 @@ namespace frontend {
 
 class InputMapper;
 class Resources;
+class ServiceOverlay;
 class UiRenderer;
 
 struct WindowRun {
@@ -61,6 +64,8 @@ public:
     int run(std::ostream& out);
 
     Window& window() { return *window_; }
+    /// The sandbox services as the player sees them, above the game.
+    ServiceOverlay& overlay() { return *overlay_; }
     /// What the last frame drew.
     const DrawFigures& figures() const { return figures_; }
     /// The next frame drawn is read back (before its swap) into captured().
@@ -70,6 +75,8 @@ public:
 private:
     Frontend(engine::Runtime& runtime, const WindowRun& run);
     void draw();
+    /// Whether the overlay of the sandbox services takes the event from the game.
+    bool overlayTakes(const SDL_Event& e);
 
     engine::Runtime& runtime_;
     WindowRun options_;
@@ -78,6 +85,7 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<InputMapper> input_;
+    std::unique_ptr<ServiceOverlay> overlay_;
     int drawHook_ = -1;
     bool drew_ = false;
     DrawFigures figures_;

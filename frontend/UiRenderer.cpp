@@ -148,6 +148,7 @@ const UiRenderer::TextImage* UiRenderer::textImage(const std::string& text, int 
 }
 
 void UiRenderer::begin(int width, int height) {
+    drawCalls_ = 0;
     width_ = std::max(1, width);
     height_ = std::max(1, height);
     glViewport(0, 0, width_, height_);
@@ -161,6 +162,12 @@ void UiRenderer::begin(int width, int height) {
     glUniform1i(glGetUniformLocation(program_.get(), "uTex"), 0);
     glUniform1i(glGetUniformLocation(program_.get(), "uMask"), 1);
     glBindVertexArray(vao_.get());
+}
+
+int UiRenderer::end() {
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    return drawCalls_;
 }
 
 void UiRenderer::fillRect(float x, float y, float w, float h, const engine::Color& color) {
@@ -259,17 +266,15 @@ void UiRenderer::drawElement(const engine::GameObject& o) {
 
 int UiRenderer::draw(int width, int height) {
     ++frame_;
-    drawCalls_ = 0;
     begin(width, height);
     for (engine::Canvas* canvas : engine::canvasesInDrawingOrder())
         for (engine::GameObject* o : engine::elementsInDrawingOrder(*canvas))
             drawElement(*o);
-    glBindVertexArray(0);
-    glDisable(GL_BLEND);
+    int calls = end();
     // Texts and fills not drawn for a while are let go, so changing labels do not pile up.
     std::erase_if(texts_, [&](const auto& e) { return frame_ - e.second.lastUsed > 120; });
     std::erase_if(masks_, [&](const auto& e) { return frame_ - e.second.lastUsed > 120; });
-    return drawCalls_;
+    return calls;
 }
 
 } // namespace frontend

@@ -43,7 +43,10 @@ public:
     /// Draws a text centred in a rectangle; returns whether a font was there to draw it.
     bool drawLabel(const std::string& text, float x, float y, float w, float h, int pixelSize,
                    const engine::Color& color);
+    /// Starts drawing rectangles and labels onto a `width` x `height` framebuffer; end()
+    /// finishes and returns the draw calls made since.
     void begin(int width, int height);
+    int end();
 
     static std::filesystem::path defaultFont();
 
