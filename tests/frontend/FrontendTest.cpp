@@ -1,6 +1,8 @@
-// The front-end's parts that need no window: generated textures, key names, frame statistics.
+// The front-end's parts that need no window: generated textures, key names, frame statistics,
+// where the sandbox services' overlay puts things and what a click on it hits.
 #include "frontend/FrameStats.h"
 #include "frontend/InputMapper.h"
+#include "frontend/ServiceOverlay.h"
 #include "frontend/TextureGen.h"
 
 #include <gmock/gmock.h>
@@ -68,6 +70,68 @@ TEST(FrameStats, ReportsTheSteadyWindowAndTheDrawFigures) {
     EXPECT_THAT(r, HasSubstr("max 500.00 ms"));
     EXPECT_THAT(r, HasSubstr("fps: frames 30-119 100.00 fps\n"));
     EXPECT_THAT(r, HasSubstr("per frame 40 draw calls, 1000 triangles; peak memory "));
+}
+
+TEST(ServiceOverlay, BannersSitAtTheirPositions) {
+    using P = platform::AdPosition;
+    struct Case {
+        P position;
+        float x, y; // lower left corner of a 320 x 50 strip on a 1280 x 720 screen
+    } cases[] = {{P::Top, 480, 670},      {P::Bottom, 480, 0},   {P::TopLeft, 0, 670},
+                 {P::TopRight, 960, 670}, {P::BottomLeft, 0, 0}, {P::BottomRight, 960, 0},
+                 {P::Center, 480, 335}};
+    for (const Case& c : cases) {
+        engine::Rect r = frontend::bannerRect(c.position, {320, 50}, 1280, 720);
+        EXPECT_EQ(r.min.x, c.x) << platform::toString(c.position);
+        EXPECT_EQ(r.min.y, c.y) << platform::toString(c.position);
+        EXPECT_EQ(r.size.x, 320);
+    }
+    // On a high-density screen a banner's size is in density-independent pixels; a full-width
+    // adaptive banner never runs past the screen.
+    platform::ScreenView view;
+    view.banners.push_back({1, "b", platform::AdSize::standard(), P::Bottom});
+    view.banners.push_back({2, "w", platform::AdSize::anchoredAdaptive(2000), P::Top});
+    auto layout = frontend::layoutOverlay(view, 1280, 720, 2);
+    EXPECT_EQ(layout.parts.front().rect.size.x, 640);
+    EXPECT_EQ(layout.parts.front().rect.size.y, 100);
+    EXPECT_EQ(layout.parts[4].rect.size.x, 1280);
+    EXPECT_FALSE(layout.modal);
+}
+
+TEST(ServiceOverlay, ClicksHitTheTopmostPartThatTakesThem) {
+    using Kind = frontend::OverlayAction::Kind;
+    platform::ScreenView view;
+    view.personAtScreen = true;
+    view.banners.push_back({1, "b", platform::AdSize::standard(), platform::AdPosition::Bottom});
+    platform::ScreenAd ad;
+    ad.id = 7;
+    ad.byPerson = true;
+    view.ads.push_back(ad);
+    auto layout = frontend::layoutOverlay(view, 1280, 720, 1);
+    EXPECT_TRUE(layout.modal);
+    struct Case {
+        float x, y;
+        Kind kind;
+    } cases[] = {
+        {1190, 680, Kind::CloseAd}, // the close button, top right
+        {640, 360, Kind::ClickAd},  // the creative
+        {80, 680, Kind::ClickAd},   // the badge is part of the ad
+        {640, 20, Kind::ClickAd},   // the ad covers the banner
+    };
+    for (const Case& c : cases) {
+        auto hit = layout.hit({c.x, c.y});
+        ASSERT_TRUE(hit) << c.x << "," << c.y;
+        EXPECT_EQ(hit->kind, c.kind) << c.x << "," << c.y;
+        EXPECT_EQ(hit->id, 7u);
+    }
+    // An ad the viewer setting decides is drawn the same but swallows clicks; a consent form
+    // goes over it.
+    view.ads[0].byPerson = false;
+    view.consentForms.push_back({3, true});
+    layout = frontend::layoutOverlay(view, 1280, 720, 1);
+    EXPECT_EQ(layout.hit({1190, 680})->kind, Kind::Block);
+    EXPECT_EQ(layout.hit({640, 360})->kind, Kind::Block); // the panel itself
+    EXPECT_FALSE(frontend::layoutOverlay({}, 1280, 720, 1).hit({10, 10}));
 }
 
 } // namespace

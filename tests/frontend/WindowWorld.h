@@ -82,6 +82,10 @@ private:
     int logToken_ = -1;
 };
 
+/// A left click at (x, y) of the window (from its top left): sent with xdotool under Xvfb,
+/// else put in the window's event queue; then a few frames for it to arrive.
+void clickAt(WindowWorld& world, int x, int y);
+
 #define CRINDLE_NEED_WINDOW(world)                                                                 \
     if (!(world).window) GTEST_SKIP() << (world).skipReason
 

@@ -143,6 +143,27 @@ bool underXvfb() {
     return g_xvfb;
 }
 
+void clickAt(WindowWorld& world, int x, int y) {
+    if (underXvfb() && onPath("xdotool")) {
+        // Without a window manager the window stays where it is put: at the top left.
+        xdotool(world, {"search", "--sync", "--name", "Crindle test", "windowmove", "0", "0"}, 1);
+        xdotool(world, {"mousemove", std::to_string(x), std::to_string(y), "click", "1"}, 3);
+        return;
+    }
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = SDL_GetWindowID(world.window->window().sdl());
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+    world.frames(3);
+}
+
 TEST(Xvfb, AMouseClickOnTheMenuButtonChangesTheScene) {
     WindowWorld world("Room");
     CRINDLE_NEED_XDOTOOL(world);
