@@ -21,19 +21,6 @@
 
 extern char** environ;
 
-// Under ThreadSanitizer: Mesa's software rasteriser draws on threads of its own, in code built
-// without the sanitizer, so the locks it takes there are invisible and its own work looks like
-// races. Reports from inside the GL driver are its business; the game's threads are checked.
-extern "C" const char* __tsan_default_suppressions() {
-    return "called_from_lib:swrast_dri.so\n"
-           "called_from_lib:libgallium\n"
-           "called_from_lib:libLLVM\n"
-           "race:swrast_dri.so\n"
-           "race:libgallium\n"
-           "race:libLLVM\n"
-           "deadlock:swrast_dri.so\n";
-}
-
 namespace test {
 
 namespace {
