@@ -50,7 +50,9 @@ platform::Zimbrel_ItemPickup* PickManager::plainPickupOf(engine::GameObject& o) 
 
 bool PickManager::takeDoor(engine::GameObject& o, engine::Ref<platform::Door>& door,
                            engine::Ref<platform::DoorKey>& doorKey) const {
-    auto* d = o.getComponent<platform::Door>();
+    // A hinged door swings its own object and carries its collider on a leaf below it, so the
+    // leaf that is aimed at belongs to the nearest door above it.
+    auto* d = o.getComponentInParent<platform::Door>();
     auto* k = o.getComponent<platform::DoorKey>();
     if (!d && !k) return false;
     door = engine::Ref<platform::Door>(d);

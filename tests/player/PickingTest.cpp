@@ -212,6 +212,20 @@ TEST_F(Picking, ADoorTogglesOncePerPressWithTheDoorButtonShownAndNotTheItemAgain
     EXPECT_FALSE(shown(button));
 }
 
+// A hinged door turns about its own object and carries its collider on a leaf below it, as the
+// house's room doors do: aiming at the leaf opens that door.
+TEST_F(Picking, ADoorLeafBelowTheDoorIsAimedAtAndAPressTogglesTheDoor) {
+    GameObject& hinge = w.make("Hinge");
+    hinge.transform().setPosition({-0.3f, 0, 2});
+    auto& door = hinge.addComponent<Door>();
+    GameObject& leaf = box("Leaf", {0.2f, kEye, 2}, {1, 2, 0.1f});
+    leaf.transform().setParent(&hinge.transform());
+    player<PickDropAll>();
+    EXPECT_TRUE(shown(doorButton));
+    press();
+    EXPECT_TRUE(door.isOpen);
+}
+
 TEST_F(Picking, AHoldPickupTakesTheItemIntoTheHandsAndItsDropTargetPutsItDown) {
     GameObject& hands = w.make("Hands", nullptr, false);
     GameObject& onTable = w.make("OnTable", nullptr, false);
