@@ -35,6 +35,10 @@ Vector3 flat(Vector3 v) {
 
 bool FirstPersonPlayer::acceptsInput() const {
     if (!controlsEnabled) return false;
+    // The keys and the mouse feed the same axes as the on-screen controls: with those gone, a
+    // desktop player would otherwise walk away under a catch's cut scene.
+    if (engine::GameObject* controls = onScreenControls.get())
+        if (!controls->activeInHierarchy()) return false;
     auto* spawn = gameObject().getComponent<SpawnManager>();
     return !spawn || !spawn->died;
 }
@@ -229,6 +233,7 @@ void FirstPersonPlayer::reflect(engine::ComponentBuilder<FirstPersonPlayer>& t) 
     CRINDLE_FIELD(t, jumpKey);
     CRINDLE_FIELD(t, crouchKey);
     CRINDLE_FIELD(t, controlsEnabled);
+    CRINDLE_FIELD(t, onScreenControls);
     CRINDLE_FIELD(t, playerCamera);
     CRINDLE_METHOD(t, isGrounded);
     CRINDLE_METHOD(t, isCrouching);

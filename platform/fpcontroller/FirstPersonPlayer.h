@@ -11,7 +11,9 @@
 // - Crouch while `crouchKey` is held: the capsule and the camera go down to `crouchHeight`;
 //   standing up waits until nothing is above the head.
 // - `controlsEnabled` false (or the spawn manager's `died` flag) ignores every input: the
-//   player stops walking but still falls and lands.
+//   player stops walking but still falls and lands. So does `onScreenControls` switched off:
+//   what takes the on-screen controls away (a guard's catch, a cut scene) takes the keyboard's
+//   and the mouse's input with them, as a touch screen then has none left.
 // - The door keys the player carries (DoorKey adds them, Door asks for them).
 //
 // What it leaves out
@@ -57,6 +59,9 @@ public:
     std::string crouchKey = "C";
     /// Off: input is ignored (a cut scene or a catch has taken the controls away).
     bool controlsEnabled = true;
+    /// The on-screen controls (the stick, or the object holding them); may be empty. While it
+    /// is inactive in the hierarchy, input is ignored as with `controlsEnabled` off.
+    engine::Ref<engine::GameObject> onScreenControls;
     /// The first-person camera's object; empty means the first child with a FirstPersonCamera.
     engine::Ref<engine::Transform> playerCamera;
 

@@ -349,6 +349,29 @@ TEST_F(FpController, WithoutControlsOrAfterDeathInputIsIgnoredButThePlayerStillF
     EXPECT_NEAR(feet().z, 2, 0.01f);
 }
 
+// A catch switches the on-screen controls off: the keys and the mouse, which feed the same
+// axes, stop moving and turning the player with them, and come back with the controls.
+TEST_F(FpController, OnScreenControlsSwitchedOffTakeTheKeyboardAndMouseInputToo) {
+    GameObject& controls = rt.createObject("Controls");
+    player->onScreenControls = Ref<GameObject>(&controls);
+    controls.setActive(false);
+    Input::setAxis("Vertical", 1);
+    Input::setAxis("Mouse X", 10);
+    frames(25);
+    EXPECT_NEAR(feet().z, 0, 1e-5f);
+    EXPECT_FLOAT_EQ(camera->targetYaw, 0);
+    Input::setAxis("Mouse X", 0);
+
+    controls.setActive(true);
+    frames(25);
+    EXPECT_NEAR(feet().z, 2, 0.01f);
+    // Gone for good, the controls no longer hold the player back.
+    rt.destroy(controls);
+    frames(25);
+    EXPECT_NEAR(feet().z, 4, 0.01f);
+    Input::setAxis("Vertical", 0);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Doors and keys.
 
