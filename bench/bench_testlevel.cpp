@@ -1,0 +1,80 @@
+// A frame of the test level (tests/fixtures/testlevel) as the game runs it headless: the scene
+// read from its file with every game component, the level controller, the first-person player
+// with its pick manager casting its aim ray every frame, the on-screen controls, the guard with
+// its navigation agent, animator and minimap marker, and the exit zone. The escape room is
+// played: the player walks a circle on its movement axes near the guard, which chases it the
+// whole time (destination set in every physics step, so a path is planned in every step).
+// Each iteration is one frame of 1/50 s with one fixed step. The player's tag is cleared after
+// the load, so the guard never catches it and the chase goes on.
+#include "app/RegisterTypes.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/registry/Registry.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scenefile/ProjectFiles.h"
+#include "game/Constant.h"
+#include "game/Store.h"
+#include "platform/fpcontroller/FirstPersonCamera.h"
+#include "platform/fpcontroller/FirstPersonPlayer.h"
+#include "player/Patrol.h"
+
+#include <benchmark/benchmark.h>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+constexpr double kStep = 0.02;
+
+void BM_TestLevelEscapeFrame(benchmark::State& state) {
+    Log::setStderrLevel(LogLevel::Warning); // the guard's state changes are error-level lines
+    registerAllTypes(Registry::global());
+    Runtime rt;
+    std::string error;
+    auto project = readProject(CRINDLE_TESTLEVEL_PROJECT, error);
+    if (!project) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    installProject(*project, rt);
+    gameStore().setInt("ModeNum", 2);
+    Constant::currentLevelMode2 = 1;
+    rt.scenes().loadScene("TestLevel");
+    rt.frame(kStep);
+
+    auto* player = rt.findObjectOfType<platform::FirstPersonPlayer>();
+    auto* camera = player ? platform::FirstPersonCamera::of(*player) : nullptr;
+    auto* guard = rt.findObjectOfType<Patrol>();
+    if (!camera || !guard) {
+        state.SkipWithError("the test level has no player, camera or guard");
+        return;
+    }
+    player->gameObject().setTag("Untagged");
+    // A circle about 7.6 m across (4 m/s, turning 1.2 degrees a frame) between the guard and
+    // the pillar, well short of the exit zone.
+    player->teleport({38, 0, -8}, 0);
+    Input::setAxis("Vertical", 1);
+    rt.frame(kStep);
+
+    long chaseFrames = 0; // frames in the chase or its attack pose
+    double walked = 0;
+    for (auto _ : state) {
+        camera->targetYaw += 1.2f;
+        Vector3 before = player->transform().position();
+        rt.frame(kStep);
+        walked += (player->transform().position() - before).length();
+        chaseFrames +=
+            guard->AIState == Patrol::State::Chase || guard->AIState == Patrol::State::Attack;
+    }
+    Input::setAxis("Vertical", 0);
+    // Metres a frame the player walked (4 m/s is 0.08), and the share of frames in the chase.
+    state.counters["walked"] = benchmark::Counter(walked, benchmark::Counter::kAvgIterations);
+    state.counters["chasing"] =
+        benchmark::Counter(static_cast<double>(chaseFrames), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TestLevelEscapeFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
