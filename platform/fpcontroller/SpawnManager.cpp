@@ -12,6 +12,14 @@ void SpawnManager::start() {
     startYaw_ = transform().eulerAngles().y;
 }
 
+// The first-person camera turns the body to its yaw in its update: a yaw preset in a start
+// step (the level's start yaw, set on the camera) reaches the body only then.
+void SpawnManager::lateUpdate() {
+    if (startYawTaken_) return;
+    startYaw_ = transform().eulerAngles().y;
+    startYawTaken_ = true;
+}
+
 void SpawnManager::respawn() {
     engine::Vector3 feet = spawnPoint ? spawnPoint->position() : startFeet_;
     float yaw = spawnPoint ? spawnPoint->eulerAngles().y : startYaw_;

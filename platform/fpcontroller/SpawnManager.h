@@ -3,6 +3,8 @@
 // What it implements
 // - `kill()` sets `died` (the player then ignores input); `respawn()` puts the player back at
 //   `spawnPoint` (or where it stood when the scene started), facing its way, and clears `died`.
+//   Without a spawn point the way is the one the body faced after the first frame's updates,
+//   so a view turned in a start step (the game's start yaw) counts.
 //
 // What it leaves out
 // - Health, damage and a death animation: the game decides when the player dies.
@@ -29,12 +31,14 @@ public:
     void respawn();
 
     void start() override;
+    void lateUpdate() override;
 
     static void reflect(engine::ComponentBuilder<SpawnManager>& t);
 
 private:
     engine::Vector3 startFeet_;
     float startYaw_ = 0;
+    bool startYawTaken_ = false;
 };
 
 } // namespace platform

@@ -349,6 +349,40 @@ TEST_F(FpController, WithoutControlsOrAfterDeathInputIsIgnoredButThePlayerStillF
     EXPECT_NEAR(feet().z, 2, 0.01f);
 }
 
+// A game turns the view in its own start step (the camera's yaw, not the body's): a respawn
+// faces that way again, not the way the body stood before the view first turned it.
+TEST(FpControllerSpawn, ARespawnFacesTheWayTheViewWasTurnedToAtTheStart) {
+    registerEngineTypes(Registry::global());
+    registerPhysicsTypes(Registry::global());
+    registerFpControllerTypes(Registry::global());
+    Runtime rt;
+    GameObject& floor = rt.createObject("Floor");
+    floor.transform().setPosition({0, -0.1f, 0});
+    floor.addComponent<BoxCollider>().setSize({20, 0.2f, 20});
+    // Woken together, as a scene file wakes them.
+    GameObject& body = rt.createObject("Player");
+    body.setActive(false);
+    body.addComponent<FirstPersonPlayer>();
+    auto& spawn = body.addComponent<SpawnManager>();
+    auto& camera = rt.createObject("Camera", &body.transform()).addComponent<FirstPersonCamera>();
+    body.setActive(true);
+    camera.targetYaw = camera.currentYaw = 90; // as the level's start yaw sets it
+    rt.frame(kStep);
+
+    Input::setAxis("Mouse X", 20);
+    Input::setAxis("Vertical", 1);
+    for (int i = 0; i < 10; ++i)
+        rt.frame(kStep);
+    Input::setAxis("Mouse X", 0);
+    Input::setAxis("Vertical", 0);
+    spawn.respawn();
+    EXPECT_FLOAT_EQ(camera.targetYaw, 90);
+    EXPECT_NEAR(body.transform().position().x, 0, 1e-5f);
+    EXPECT_NEAR(body.transform().position().z, 0, 1e-5f);
+    rt.frame(kStep);
+    EXPECT_NEAR(body.transform().eulerAngles().y, 90, 1e-3f);
+}
+
 // A catch switches the on-screen controls off: the keys and the mouse, which feed the same
 // axes, stop moving and turning the player with them, and come back with the controls.
 TEST_F(FpController, OnScreenControlsSwitchedOffTakeTheKeyboardAndMouseInputToo) {
