@@ -6,6 +6,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/registry/Registry.h"
 #include "engine/runtime/Runtime.h"
 #include "game/Store.h"
@@ -22,6 +23,12 @@ constexpr float kDegrees = 57.29577951f;
 void Patrol::awake() {
     // The first guard keeps the slot until it is destroyed; then the next one created takes it.
     if (!ptrl.get()) ptrl = engine::Ref<Patrol>(this);
+    // The guard's colliders must move as one kinematic body: as static colliders its trigger
+    // meets neither the static exit zones (two static triggers never meet) nor the player it
+    // walks into, and its box is built into the navigation mesh as an obstacle where it
+    // stood. Added when the scene gives none, as the first-person player does for itself.
+    if (!gameObject().getComponent<engine::Rigidbody>())
+        gameObject().addComponent<engine::Rigidbody>().setIsKinematic(true);
 }
 
 void Patrol::start() {

@@ -25,12 +25,12 @@ inline engine::AnimatorController guardAnimator() {
 }
 
 inline Patrol& makeGuard(engine::Runtime& rt, engine::Vector3 at, engine::Transform* player,
-                         bool withAgent = true) {
+                         bool withAgent = true, bool withBody = true) {
     engine::GameObject& g = rt.createObject("Guard");
     g.transform().setPosition(at);
     if (withAgent) g.addComponent<engine::NavMeshAgent>();
     g.addComponent<engine::Animator>().setController(guardAnimator());
-    g.addComponent<engine::Rigidbody>().setIsKinematic(true);
+    if (withBody) g.addComponent<engine::Rigidbody>().setIsKinematic(true);
     g.addComponent<engine::BoxCollider>().setSize({0.6f, 1.8f, 0.6f});
     auto& trigger = g.addComponent<engine::SphereCollider>();
     trigger.setIsTrigger(true);

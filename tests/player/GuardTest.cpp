@@ -32,7 +32,8 @@ constexpr double kStep = 0.02; // one frame is one fixed step
 /// middle from z = -6 to z = 6, the guard (GuardSetUp.h) and the player's transform.
 class Guard : public ::testing::Test {
 protected:
-    void build(Vector3 guardAt = {-10, 0, 0}, bool wall = false, bool withAgent = true) {
+    void build(Vector3 guardAt = {-10, 0, 0}, bool wall = false, bool withAgent = true,
+               bool withBody = true) {
         GameObject& level = rt.createObject("Level");
         level.addComponent<NavMeshSurface>();
         GameObject& floor = rt.createObject("Floor", &level.transform());
@@ -47,7 +48,7 @@ protected:
         playerObject->setTag("Player");
         player = &playerObject->transform();
 
-        guard = &test::makeGuard(rt, guardAt, player, withAgent);
+        guard = &test::makeGuard(rt, guardAt, player, withAgent, withBody);
         agent = guard->gameObject().getComponent<NavMeshAgent>();
         anim = guard->gameObject().getComponent<Animator>();
         frames(1); // start, and Idle -> Run
@@ -61,6 +62,15 @@ protected:
     /// (the guard thinks before its agent moves it).
     void playerAt(float d) { player->setPosition(guardAt() + Vector3{d, 0, 0}); }
     int escape() { return rt.prefs().getInt("escape"); }
+    /// An exit zone across the floor at x = -7, between the guard's start and the player's.
+    void exitZone() {
+        GameObject& exit = rt.createObject("Exit");
+        exit.setTag("Exit");
+        exit.transform().setPosition({-7, 1, 0});
+        auto& zone = exit.addComponent<BoxCollider>();
+        zone.setIsTrigger(true);
+        zone.setSize({1, 2, 10});
+    }
 
     Runtime rt;
     LogCapture log;
@@ -166,13 +176,7 @@ TEST_F(Guard, ChasesRoundAWallNotThroughIt) {
 
 TEST_F(Guard, AnExitEndsTheChaseUntilThePlayerHasBeenFarAway) {
     build();
-    // An exit zone between the guard and the player.
-    GameObject& exit = rt.createObject("Exit");
-    exit.setTag("Exit");
-    exit.transform().setPosition({-7, 1, 0});
-    auto& zone = exit.addComponent<BoxCollider>();
-    zone.setIsTrigger(true);
-    zone.setSize({1, 2, 10});
+    exitZone();
     player->setPosition({-3, 0, 0});
     frames(1);
     ASSERT_EQ(guard->AIState, State::Chase);
@@ -205,6 +209,21 @@ TEST_F(Guard, AnExitEndsTheChaseUntilThePlayerHasBeenFarAway) {
     playerAt(5);
     frames(1);
     EXPECT_EQ(guard->AIState, State::Chase);
+}
+
+// A guard set up with only its agent, animator, box and trigger makes its own kinematic body:
+// without one its colliders are static, and its trigger never meets a static exit zone.
+TEST_F(Guard, WithoutABodyOfItsOwnItMakesOneAndMeetsExitZones) {
+    build({-10, 0, 0}, false, true, false);
+    auto* body = guard->gameObject().getComponent<Rigidbody>();
+    ASSERT_TRUE(body);
+    EXPECT_TRUE(body->isKinematic());
+    exitZone();
+    player->setPosition({-3, 0, 0});
+    for (int i = 0; i < 100 && escape() != 1; ++i)
+        frames(1);
+    EXPECT_EQ(escape(), 1);
+    EXPECT_EQ(guard->AIState, State::Run);
 }
 
 class Caught : public Guard {
