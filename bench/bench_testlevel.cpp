@@ -41,7 +41,9 @@ void BM_TestLevelEscapeFrame(benchmark::State& state) {
     gameStore().setInt("ModeNum", 2);
     Constant::currentLevelMode2 = 1;
     rt.scenes().loadScene("TestLevel");
-    rt.frame(kStep);
+    // The guard comes in when the level's one-second opening cut scene ends.
+    for (int i = 0; i < 60; ++i)
+        rt.frame(kStep);
 
     auto* player = rt.findObjectOfType<platform::FirstPersonPlayer>();
     auto* camera = player ? platform::FirstPersonCamera::of(*player) : nullptr;
