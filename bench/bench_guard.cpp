@@ -3,6 +3,7 @@
 // physics step, so a path is planned in every step). The room is 20 x 20 m with outer walls,
 // two inner walls and a pillar; each iteration is one frame of 1/50 s with one fixed step.
 // The player is not tagged "Player", so the guard never catches it and the chase goes on.
+#include "bench/ChaseFrames.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/navigation/NavMeshSurface.h"
@@ -52,20 +53,7 @@ void BM_EscapeRoomFrame(benchmark::State& state) {
     // Walking a circle of about 4 m across: full forward, turning 1.2 degrees a frame.
     Input::setAxis("Vertical", 1);
     rt.frame(kStep);
-    long chaseFrames = 0; // frames in the chase or its attack pose
-    double walked = 0;
-    for (auto _ : state) {
-        camera.targetYaw += 1.2f;
-        Vector3 before = player.transform().position();
-        rt.frame(kStep);
-        walked += (player.transform().position() - before).length();
-        chaseFrames +=
-            guard.AIState == Patrol::State::Chase || guard.AIState == Patrol::State::Attack;
-    }
-    // Metres a frame the player walked (4 m/s is 0.08), and the share of frames in the chase.
-    state.counters["walked"] = benchmark::Counter(walked, benchmark::Counter::kAvgIterations);
-    state.counters["chasing"] =
-        benchmark::Counter(static_cast<double>(chaseFrames), benchmark::Counter::kAvgIterations);
+    bench::runChaseFrames(state, rt, kStep, camera, player.transform(), guard);
 }
 BENCHMARK(BM_EscapeRoomFrame)->Unit(benchmark::kMicrosecond);
 

@@ -7,6 +7,7 @@
 // Each iteration is one frame of 1/50 s with one fixed step. The player's tag is cleared after
 // the load, so the guard never catches it and the chase goes on.
 #include "app/RegisterTypes.h"
+#include "bench/ChaseFrames.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/registry/Registry.h"
@@ -59,21 +60,8 @@ void BM_TestLevelEscapeFrame(benchmark::State& state) {
     Input::setAxis("Vertical", 1);
     rt.frame(kStep);
 
-    long chaseFrames = 0; // frames in the chase or its attack pose
-    double walked = 0;
-    for (auto _ : state) {
-        camera->targetYaw += 1.2f;
-        Vector3 before = player->transform().position();
-        rt.frame(kStep);
-        walked += (player->transform().position() - before).length();
-        chaseFrames +=
-            guard->AIState == Patrol::State::Chase || guard->AIState == Patrol::State::Attack;
-    }
+    bench::runChaseFrames(state, rt, kStep, *camera, player->transform(), *guard);
     Input::setAxis("Vertical", 0);
-    // Metres a frame the player walked (4 m/s is 0.08), and the share of frames in the chase.
-    state.counters["walked"] = benchmark::Counter(walked, benchmark::Counter::kAvgIterations);
-    state.counters["chasing"] =
-        benchmark::Counter(static_cast<double>(chaseFrames), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TestLevelEscapeFrame)->Unit(benchmark::kMicrosecond);
 
