@@ -186,7 +186,12 @@ TEST(Xvfb, HoldingWMovesThePlayerForward) {
     float z0 = player->transform().position().z;
     // The pointer goes over the window first: without a window manager the keyboard follows it.
     xdotool(world, {"search", "--sync", "--name", "Crindle test", "windowmove", "0", "0"});
-    xdotool(world, {"mousemove", "640", "360", "keydown", "w", "sleep", "0.5", "keyup", "w"});
+    // Held until the player has walked half a metre (or 10 s of frames): how many frames a
+    // real half second holds depends on how busy the machine is, the walk itself does not.
+    xdotool(world, {"mousemove", "640", "360", "keydown", "w"});
+    for (int i = 0; i < 600 && player->transform().position().z - z0 <= 0.5f; ++i)
+        world.frames(1);
+    xdotool(world, {"keyup", "w"});
     float moved = player->transform().position().z - z0;
     EXPECT_GT(moved, 0.5f) << "the player walked " << moved;
     EXPECT_NEAR(player->transform().position().x, 0, 0.05f);
