@@ -42,7 +42,13 @@ std::string Component::describe() const {
 }
 
 RoutineHandle Component::startRoutine(Routine routine) {
-    if (!owner_ || !owner_->live_ || !owner_->activeInHierarchy_ || owner_->destroyPending_) {
+    // An object on its way out (destroyed, or its scene unloading) has no frames left to run a
+    // routine in: its components' last calls, onDisable's among them, start nothing, quietly.
+    if (owner_ && owner_->destroyPending_) {
+        Log::trace("routine not started on " + describe() + ": its object is being destroyed");
+        return {};
+    }
+    if (!owner_ || !owner_->live_ || !owner_->activeInHierarchy_) {
         Log::error("Cannot start a routine on " + describe() +
                    ": its object is inactive; activate the object first");
         return {};

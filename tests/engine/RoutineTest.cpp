@@ -130,6 +130,26 @@ TEST(Routine, StartingOnAnInactiveObjectLogsAndStartsNothing) {
     EXPECT_TRUE(log.contains("Cannot start a routine on T (Ticker)"));
 }
 
+// A scene unloading switches its objects off; a routine a component starts from onDisable then
+// (a task reported on the way out) starts nothing and is no error.
+class StartsOnDisable : public Component {
+public:
+    bool started = false;
+    void onDisable() override { started = static_cast<bool>(startRoutine(wait())); }
+    Routine wait() { co_await WaitSeconds{1}; }
+};
+
+TEST(Routine, StartingOnAnObjectBeingDestroyedIsQuiet) {
+    TickerWorld s;
+    auto& leaving = s.rt.createObject("Leaving").addComponent<StartsOnDisable>();
+    s.driver.runFrames(1);
+    LogCapture log;
+    s.rt.destroy(leaving.gameObject());
+    s.driver.runFrames(2);
+    EXPECT_FALSE(log.contains("Cannot start a routine"));
+    EXPECT_EQ(s.rt.routines().runningCount(), 0u);
+}
+
 // A routine that switches its own object off must end cleanly at its next wait.
 class SelfStopper : public Component {
 public:
