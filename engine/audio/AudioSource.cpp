@@ -29,7 +29,7 @@ void AudioSource::play() {
     Log::trace("audio: play " + clip_->name + " on " + gameObject().path());
     playing_ = true;
     startedAt_ = gameNow();
-    plays_.push_back({clip_->name, false, volume_, startedAt_});
+    plays_.push_back({clip_->name, false, volume_, startedAt_, clip_->length});
 }
 
 void AudioSource::stop() {
@@ -42,7 +42,7 @@ void AudioSource::playOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
     Log::trace("audio: play " + clip->name + " on " + gameObject().path());
     double now = gameNow();
     oneShotsEnd_ = std::max(oneShotsEnd_, now + clip->length);
-    plays_.push_back({clip->name, true, volume_ * volumeScale, now});
+    plays_.push_back({clip->name, true, volume_ * volumeScale, now, clip->length});
 }
 
 GameObject* AudioSource::playClipAtPoint(std::shared_ptr<AudioClip> clip, Vector3 position,
@@ -54,6 +54,7 @@ GameObject* AudioSource::playClipAtPoint(std::shared_ptr<AudioClip> clip, Vector
     auto& source = o.addComponent<AudioSource>();
     source.setPlayOnAwake(false);
     source.setVolume(volume);
+    source.setSpatialBlend(1);
     source.setClip(clip);
     source.play();
     // Gone once the clip has played; a scene load takes it with the scene before that.
@@ -61,10 +62,12 @@ GameObject* AudioSource::playClipAtPoint(std::shared_ptr<AudioClip> clip, Vector
     return &o;
 }
 
+bool AudioSource::clipPlaying() const {
+    return playing_ && clip_ && (loop_ || gameNow() < startedAt_ + clip_->length);
+}
+
 bool AudioSource::isPlaying() const {
-    double now = gameNow();
-    bool clipPlays = playing_ && clip_ && (loop_ || now < startedAt_ + clip_->length);
-    return clipPlays || now < oneShotsEnd_;
+    return clipPlaying() || gameNow() < oneShotsEnd_;
 }
 
 void AudioSource::onEnable() {
@@ -82,6 +85,7 @@ void AudioSource::reflect(ComponentBuilder<AudioSource>& t) {
     t.field("volume", &AudioSource::volume_);
     t.field("loop", &AudioSource::loop_);
     t.field("playOnAwake", &AudioSource::playOnAwake_);
+    t.field("spatialBlend", &AudioSource::spatialBlend_);
     t.method("Play", &AudioSource::play);
     t.method("Stop", &AudioSource::stop);
     t.readable("isPlaying", &AudioSource::isPlaying);

@@ -31,6 +31,7 @@ TEST(AudioSource, OneShotsOverlapAndEachIsLogged) {
     EXPECT_FLOAT_EQ(source.plays()[1].volume, 0.25f);
     EXPECT_EQ(log.count("audio: play Click on Sound"), 2);
     EXPECT_TRUE(source.isPlaying());
+    EXPECT_FALSE(source.clipPlaying()) << "one-shots are not the source's clip";
 }
 
 TEST(AudioSource, ClipPlaysForItsLengthOfGameTimeAndStopEndsIt) {
@@ -97,6 +98,8 @@ TEST(AudioSource, ClipAtAPointPlaysOnItsOwnObjectThatGoesWhenTheClipEnds) {
     auto* source = o->getComponent<AudioSource>();
     ASSERT_EQ(source->plays().size(), 1u);
     EXPECT_FLOAT_EQ(source->plays()[0].volume, 0.69f);
+    EXPECT_DOUBLE_EQ(source->plays()[0].length, 0.35);
+    EXPECT_EQ(source->spatialBlend(), 1.f) << "heard from where it plays";
     EXPECT_TRUE(source->isPlaying());
     driver.runFrames(3);
     EXPECT_TRUE(shot) << "0.3 s of a 0.35 s clip";
