@@ -9,6 +9,7 @@
 #include "frontend/Screenshot.h"
 #include "frontend/ServiceOverlay.h"
 #include "frontend/UiRenderer.h"
+#include "frontend/audio/SceneSound.h"
 
 #include <chrono>
 #include <cstring>
@@ -38,6 +39,7 @@ std::unique_ptr<Frontend> Frontend::open(engine::Runtime& runtime, const WindowR
     }
     f->input_ = std::make_unique<InputMapper>(*f->window_);
     f->overlay_ = std::make_unique<ServiceOverlay>();
+    f->sound_ = WindowSound::open();
     // Drawing comes after lateUpdate, before the end of the frame's destructions.
     f->drawHook_ = runtime.addFrameHook(engine::FramePhase::Draw, [p = f.get()] { p->draw(); });
     return f;
@@ -49,6 +51,7 @@ Frontend::~Frontend() {
         // Nobody is left to close an ad or answer a form: the sandboxes decide again.
         if (overlay_) overlay_->detach();
     }
+    sound_.reset();
     // GL objects go while their context still exists.
     overlay_.reset();
     input_.reset();
@@ -112,6 +115,7 @@ bool Frontend::step(double realDelta) {
     drew_ = false;
     runtime_.frame(realDelta);
     if (!drew_) draw(); // a runtime torn down mid-frame still leaves a picture
+    if (sound_) sound_->update(runtime_, realDelta);
     if (capture_) {
         captured_ = readPixels(width_, height_);
         capture_ = false;

@@ -2,9 +2,11 @@
 // frame's lateUpdate (the 3D view, then the interface), the window's events fed to the input
 // layer between frames, and the frame rate paced to the game's target (Application's
 // targetFrameRate, 60 when the game sets none): by vsync where the display offers it, by
-// sleeping otherwise. The game's rules run exactly as headless; the front-end only draws and
-// maps input. The sandbox outside services are drawn above the game and answer the player's
-// clicks on them (ServiceOverlay.h): with the window there, a person at the screen decides.
+// sleeping otherwise. The audio sources are heard through the sound card after every frame
+// (silently without one). The game's rules run exactly as headless; the front-end only draws,
+// plays sound and maps input. The sandbox outside services are drawn above the game and answer
+// the player's clicks on them (ServiceOverlay.h): with the window there, a person at the screen
+// decides.
 #pragma once
 
 #include "frontend/SceneRenderer.h"
@@ -29,6 +31,7 @@ class InputMapper;
 class Resources;
 class ServiceOverlay;
 class UiRenderer;
+class WindowSound;
 
 struct WindowRun {
     Window::Options window;
@@ -86,6 +89,7 @@ private:
     std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<InputMapper> input_;
     std::unique_ptr<ServiceOverlay> overlay_;
+    std::unique_ptr<WindowSound> sound_;
     int drawHook_ = -1;
     bool drew_ = false;
     DrawFigures figures_;

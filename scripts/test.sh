@@ -29,10 +29,11 @@ runTests() {
         "${ctestArgs[@]}"
 }
 
-# ThreadSanitizer only finds races between threads, and the game's only second thread is the
-# sandbox services' worker. These test programs run on one thread (program:sources), so the
-# tsan stage leaves them to the main and asan stages and builds neither them nor their
-# sources: a good part of a build on a small CI machine. A program whose sources come to use
+# ThreadSanitizer only finds races between threads, and the game's other threads are the
+# sandbox services' worker and the window's sound device (frontend_audio_tests and
+# frontend_tests). These test programs run on one thread (program:sources), so the tsan stage
+# leaves them to the main and asan stages and builds neither them nor their sources: a good
+# part of a build on a small CI machine. A program whose sources come to use
 # the sandboxes or a thread of their own is built and run under ThreadSanitizer again.
 singleThreadedTests=(
     scenefile_tests:tests/engine/scenefile
