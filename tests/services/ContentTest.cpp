@@ -4,6 +4,7 @@
 #include "engine/scenefile/Project.h"
 #include "engine/scenefile/SceneFile.h"
 #include "game/GameTypes.h"
+#include "looks/LooksTypes.h"
 #include "presentation/PresentationTypes.h"
 #include "tests/services/ServicesFixture.h"
 
@@ -17,10 +18,12 @@ const std::filesystem::path kContent = CRINDLE_CONTENT_DIR;
 class Content : public ServicesFixture {
 protected:
     void SetUp() override {
-        // The splash scene carries the game's start-up pieces and offer panel beside the hub.
+        // The splash scene carries the game's start-up pieces and offer panel beside the hub;
+        // the menu it moves on to has the look cards and the styled character.
         engine::registerEngineTypes(engine::Registry::global());
         registerPresentationTypes(engine::Registry::global());
         registerGameTypes(engine::Registry::global());
+        registerLooksTypes(engine::Registry::global());
         ServicesFixture::SetUp();
         sb->remoteConfig().setDocumentPath(kContent / "remote-config.json");
         std::string error;
