@@ -31,6 +31,9 @@ engine::Routine LevelModel2::cutScene() {
 }
 
 void LevelModel2::Task_Counter(int wait) {
+    // A level that is switched off is not being played: its tasks' objects going off with it
+    // (or with their scene) are not finished tasks, and there is no routine to count them on.
+    if (!gameObject().activeInHierarchy()) return;
     startRoutine(report(wait));
 }
 

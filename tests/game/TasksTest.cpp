@@ -58,6 +58,18 @@ TEST(TaskCounter, ReportsWithWaitsZeroTwoOneCompleteOnceWhenTheLastWaitEnds) {
     EXPECT_EQ(w.wallet(), 50);
 }
 
+// A level's props going off with the level (switched off, or its scene unloaded) report through
+// their event lists: a controller that is off counts nothing and logs no fault.
+TEST(TaskCounter, AReportWhileTheLevelIsOffIsNotCounted) {
+    TaskWorld w;
+    w.levels[1]->setActive(false);
+    w.tasks->Task_Counter(0);
+    w.levels[1]->setActive(true);
+    w.seconds(0.1);
+    EXPECT_EQ(w.tasks->task_counter, 0);
+    EXPECT_FALSE(w.complete->activeSelf());
+}
+
 TEST(TaskCounter, AWaitStandsStillWhileTheGameIsPaused) {
     TaskWorld w;
     w.tasks->Task_Counter(1);
