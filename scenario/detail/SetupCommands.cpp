@@ -11,10 +11,16 @@
 #include <cctype>
 #include <charconv>
 #include <chrono>
+#include <cstdio>
 
 namespace scenario::detail {
 
 namespace {
+
+// Where `time mark` was given: game time in seconds (0, the run's start, until then).
+struct GameTimeMark {
+    double at = 0;
+};
 
 constexpr long long kMaxFrames = 100'000'000;
 
@@ -115,6 +121,25 @@ void registerSetupCommands() {
         double scale = in.number("<value>", 0, 100);
         return [scale](Context& ctx) {
             ctx.runtime().time().timeScale = scale;
+            return Outcome::pass();
+        };
+    });
+
+    // A bot's time to finish a level: `time mark` where the level starts, `time print` where it
+    // is done (game time stands still on the complete panel, so later lines do not add to it).
+    addScenarioCommand("time mark", "time mark", [](ArgReader&) -> Action {
+        return [](Context& ctx) {
+            ctx.state<GameTimeMark>().at = ctx.runtime().time().time;
+            return Outcome::pass();
+        };
+    });
+
+    addScenarioCommand("time print", "time print \"<label>\"", [](ArgReader& in) -> Action {
+        std::string label = in.word("\"<label>\"");
+        return [label](Context& ctx) {
+            double since = ctx.runtime().time().time - ctx.state<GameTimeMark>().at;
+            std::printf("%s: %.2f s of game time\n", label.c_str(), since);
+            std::fflush(stdout);
             return Outcome::pass();
         };
     });
