@@ -104,6 +104,12 @@ bool NavMeshAgent::place(Vector3 position) {
 }
 
 bool NavMeshAgent::SetDestination(Vector3 target) {
+    // An agent on its way out (its object destroyed, its scene unloading) goes nowhere; the
+    // last calls of its neighbours' onDisable are no fault.
+    if (destroyPending()) {
+        Log::trace("no destination for " + describe() + ": its object is being destroyed");
+        return false;
+    }
     if (!isActiveAndEnabled()) {
         Log::error("Cannot set a destination for " + describe() +
                    ": the agent is inactive; enable it first");

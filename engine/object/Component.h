@@ -55,6 +55,9 @@ public:
     const std::string& typeName() const { return type_->name; }
     /// "Path/To/Object (TypeName)", for messages.
     std::string describe() const;
+    /// Destroyed (itself or with its object, its scene unloading among them) and on its way out
+    /// at the end of the frame.
+    bool destroyPending() const { return destroyPending_; }
 
     /// Starts a timed routine owned by this component's object: it runs at once up to its first
     /// wait and stops when the object becomes inactive or is destroyed. On an inactive object it

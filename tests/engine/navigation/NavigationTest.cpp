@@ -342,6 +342,31 @@ TEST_F(Navigation, AnAgentOffTheMeshLogsOnceAndTheRestRuns) {
     EXPECT_EQ(log.count("is not on a navigation mesh"), 1);
 }
 
+/// Sends an agent somewhere as its object goes, as a guard's clock does when a level unloads.
+class SendsOnDisable : public Component {
+public:
+    NavMeshAgent* agent = nullptr;
+    void onDisable() override { agent->SetDestination({5, 0, 5}); }
+};
+
+TEST_F(Navigation, ADestinationSetOnTheWayOutIsNoFault) {
+    buildLevel(rt);
+    NavMeshAgent& a = agent("Guard", {-5, 0.3f, 2});
+    GameObject& clock = rt.createObject("Clock", &a.transform());
+    clock.addComponent<SendsOnDisable>().agent = &a;
+    frames(2);
+    LogCapture log;
+    rt.destroy(a.gameObject());
+    frames(2);
+    EXPECT_FALSE(log.contains("Cannot set a destination"));
+    // A live but switched-off agent is still told why it goes nowhere.
+    NavMeshAgent& off = agent("Off", {-5, 0.3f, -2});
+    frames(1);
+    off.setEnabled(false);
+    EXPECT_FALSE(off.SetDestination({5, 0, 5}));
+    EXPECT_TRUE(log.contains("Cannot set a destination"));
+}
+
 /// Switches another object on as it goes (as game code may while a runtime tears down).
 class SwitchOnWhenOff : public Component {
 public:
