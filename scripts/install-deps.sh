@@ -13,6 +13,7 @@ packages=(
     clang libclang-rt-14-dev # libFuzzer targets
     llvm-14                  # llvm-symbolizer: function names in sanitizer and fuzzer reports
     clang-format             # the format check of make test
+    python3                  # the level scripts and their up-to-date check
     "$@"
 )
 

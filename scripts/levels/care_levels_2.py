@@ -18,6 +18,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from care_levels import (  # noqa: E402
+    write_or_check,
     BED, BEDROOM_WARDROBE, BENCH, CHANGING, COUNTER, CRIB, HIGH_CHAIR, ROOT, SOFA, STOVE, TOY_CHEST,
     TUB, WASHER, BASKET, Level, bath_panel, carry, collect, drag_panel, hair_panel, switch, warm)
 
@@ -388,22 +389,7 @@ def outputs():
 
 
 def main():
-    check = "--check" in sys.argv[1:]
-    stale = []
-    for rel, text in outputs().items():
-        path = os.path.join(ROOT, rel)
-        old = open(path).read() if os.path.exists(path) else None
-        if old == text:
-            continue
-        if check:
-            stale.append(rel)
-        else:
-            with open(path, "w") as f:
-                f.write(text)
-    if stale:
-        print("not up to date (run scripts/levels/care_levels_2.py): " + ", ".join(stale))
-        return 1
-    return 0
+    return write_or_check(outputs(), "scripts/levels/care_levels_2.py")
 
 
 if __name__ == "__main__":
