@@ -12,6 +12,13 @@ constexpr int kCountFrom = 5;
 
 // Every opening counts from 5: a panel closed mid-count (its object switched off by something
 // else) does not carry the rest of that count into the next offer.
+void RewardedInterPanel::takeOffer(std::function<void()> reward, const std::string& message,
+                                   bool noThanksAd) {
+    Reward = std::move(reward);
+    if (engine::Text* text = RewardMsg.get()) text->setText(message);
+    NothankAd = noThanksAd;
+}
+
 void RewardedInterPanel::onEnable() {
     i = kCountFrom;
     timer = startRoutine(StartTimer());

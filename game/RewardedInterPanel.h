@@ -1,23 +1,26 @@
 // The countdown offer panel the service hub opens before a rewarded interstitial: it counts 5
 // to 1 on real time, then shows the advertisement (whose completion runs `Reward`) unless the
-// player declines. The hub reaches it by its registered name and fields (`Reward`, `RewardMsg`,
-// `NothankAd`), since the service layer cannot name the game's classes.
+// player declines. The hub hands it the offer through `RewardOfferPanel`, since the service
+// layer cannot name the game's classes.
 #pragma once
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "engine/registry/RegistryFwd.h"
 #include "engine/ui/Text.h"
+#include "services/RewardOfferPanel.h"
 
 #include <functional>
 
-class RewardedInterPanel : public engine::Component {
+class RewardedInterPanel : public engine::Component, public RewardOfferPanel {
 public:
     engine::Ref<engine::Text> msg;       // the countdown number
     engine::Ref<engine::Text> RewardMsg; // set by the hub when it opens the panel
     std::function<void()> Reward;        // the advertisement's completed action; set by the hub
     bool NothankAd = true;               // declining shows an interstitial
 
+    void takeOffer(std::function<void()> reward, const std::string& message,
+                   bool noThanksAd) override;
     void onEnable() override;
     /// Declines the offer (the panel's decline button).
     void Nothanks();

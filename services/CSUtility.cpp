@@ -8,7 +8,6 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/MainThread.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/ui/Text.h"
 #include "platform/Services.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/bridge/NativeBridge.h"
@@ -19,6 +18,7 @@
 #include "services/CSOpenAds.h"
 #include "services/CSRewardedInterestitial.h"
 #include "services/CSRewardedVideo.h"
+#include "services/RewardOfferPanel.h"
 #include "services/ServiceClock.h"
 #include "services/Singleton.h"
 #include "services/TextFormat.h"
@@ -341,38 +341,11 @@ bool CSUtility::isRewardedInterestitialAvailble() {
 
 namespace {
 
-constexpr const char* kRewardPanelType = "RewardedInterPanel";
-
-/// The field `name` of `c` when it is registered with exactly the type F, else null.
-template <class F>
-F* fieldOf(const engine::ComponentInfo& info, engine::Component& c, const char* name) {
-    const engine::FieldInfo* f = info.field(name);
-    if (!f || f->type != &engine::typeInfoOf<F>()) return nullptr;
-    return static_cast<F*>(f->address(&c));
-}
-
-// The offer panel is a game component this layer cannot name: it is found by its registered
-// type and given the offer through its registered fields. Returns "" or what is missing.
-std::string giveOffer(engine::GameObject& panelObject, CSUtility::Action reward,
-                      const std::string& msg, bool noThanksAd) {
-    const engine::ComponentInfo* info = engine::Registry::global().find(kRewardPanelType);
-    if (!info) return std::string("the type ") + kRewardPanelType + " is not registered";
-    engine::Component* panel = nullptr;
+/// The offer panel on `panelObject` (the game's countdown panel), or null.
+RewardOfferPanel* offerPanelOn(engine::GameObject& panelObject) {
     for (auto& c : panelObject.components())
-        if (info->isInstance(*c)) {
-            panel = c.get();
-            break;
-        }
-    if (!panel) return "'" + panelObject.path() + "' has no " + kRewardPanelType;
-    auto* rewardField = fieldOf<CSUtility::Action>(*info, *panel, "Reward");
-    auto* msgField = fieldOf<engine::Ref<engine::Text>>(*info, *panel, "RewardMsg");
-    auto* adField = fieldOf<bool>(*info, *panel, "NothankAd");
-    if (!rewardField || !msgField || !adField)
-        return std::string(kRewardPanelType) + " lacks its Reward, RewardMsg or NothankAd field";
-    *rewardField = std::move(reward);
-    if (engine::Text* text = msgField->get()) text->setText(msg);
-    *adField = noThanksAd;
-    return "";
+        if (auto* panel = dynamic_cast<RewardOfferPanel*>(c.get())) return panel;
+    return nullptr;
 }
 
 } // namespace
@@ -381,14 +354,16 @@ void CSUtility::ShowRewardedInterStitialHandler(Action Reward, const std::string
                                                 bool NoThanksAd) {
     if (isRewardedInterestitialAvailble()) {
         engine::GameObject* panelObject = RewardPanel.get();
-        std::string missing = panelObject
-                                  ? giveOffer(*panelObject, std::move(Reward), msg, NoThanksAd)
-                                  : std::string("it is not set");
-        if (!missing.empty()) {
-            engine::Log::error(describe() + ": RewardPanel: " + missing +
-                               "; give it an object with the rewarded-interstitial panel");
+        RewardOfferPanel* panel = panelObject ? offerPanelOn(*panelObject) : nullptr;
+        if (!panel) {
+            engine::Log::error(describe() + ": RewardPanel: " +
+                               (panelObject ? "'" + panelObject->path() +
+                                                  "' has no rewarded-interstitial offer panel"
+                                            : std::string("it is not set")) +
+                               "; give it an object with the RewardedInterPanel");
             return;
         }
+        panel->takeOffer(std::move(Reward), msg, NoThanksAd);
         panelObject->setActive(true);
     } else if (NoThanksAd) {
         ShowInterestitial(nullptr);

@@ -98,7 +98,7 @@ TEST_F(OfferThroughHub, APanelObjectWithoutTheOfferPanelIsOneErrorAndNothingOpen
     logs.clear();
     hub->ShowRewardedInterStitialHandler([] {}, "?", true);
     EXPECT_FALSE(plain.activeSelf());
-    EXPECT_TRUE(logs.contains("has no RewardedInterPanel"));
+    EXPECT_TRUE(logs.contains("has no rewarded-interstitial offer panel"));
 }
 
 } // namespace
