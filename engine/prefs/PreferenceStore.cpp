@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <optional>
 #include <pwd.h>
 #include <sqlite3.h>
@@ -579,6 +580,45 @@ bool PreferenceStore::hasKey(std::string_view key) const {
     int rc = statement.step();
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) reportReadFailure(db_, file_, key);
     return rc == SQLITE_ROW;
+}
+
+std::vector<PreferenceStore::Entry> PreferenceStore::entries() const {
+    std::map<std::string, std::variant<int, std::string>> found;
+    if (!statements_) return {};
+    sqlite3_stmt* all = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs ORDER BY key", -1, &all, nullptr) ==
+        SQLITE_OK) {
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
+            const void* k = sqlite3_column_text(all, 0);
+            std::string key(static_cast<const char*>(k),
+                            static_cast<size_t>(sqlite3_column_bytes(all, 0)));
+            if (sqlite3_column_type(all, 1) == SQLITE_TEXT) {
+                const void* text = sqlite3_column_text(all, 1);
+                found[key] = std::string(static_cast<const char*>(text),
+                                         static_cast<size_t>(sqlite3_column_bytes(all, 1)));
+            } else if (sqlite3_column_type(all, 1) == SQLITE_INTEGER) {
+                // Only ints are the game's own, as getInt reads them.
+                sqlite3_int64 v = sqlite3_column_int64(all, 1);
+                if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+                    found[key] = static_cast<int>(v);
+            }
+        }
+        if (rc != SQLITE_DONE) reportReadFailure(db_, file_, "(every key)");
+    }
+    sqlite3_finalize(all);
+    for (const Write& w : statements_->heldBack) {
+        if (w.kind == Write::Kind::RemoveAll)
+            found.clear();
+        else if (w.kind == Write::Kind::Remove)
+            found.erase(w.key);
+        else
+            found[w.key] = w.value;
+    }
+    std::vector<Entry> out;
+    for (auto& [key, value] : found)
+        out.push_back({key, value});
+    return out;
 }
 
 void PreferenceStore::setInt(std::string_view key, int value) {

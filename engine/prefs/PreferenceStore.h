@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 struct sqlite3;
 
@@ -35,6 +37,14 @@ public:
     void setInt(std::string_view key, int value);
     void setString(std::string_view key, std::string_view value);
     bool hasKey(std::string_view key) const;
+    /// One stored key and what it holds.
+    struct Entry {
+        std::string key;
+        std::variant<int, std::string> value;
+    };
+    /// Every stored key, in key order, with its value (writes held back included): what a
+    /// recorded session writes down to start its replay from the same store.
+    std::vector<Entry> entries() const;
     void deleteKey(std::string_view key);
     void deleteAll();
     /// Makes every write so far durable on disk. Returns false when it could not: a write is

@@ -438,6 +438,13 @@ TEST_P(BlockedWrite, IsKeptAndRetriedNeverDroppedNorWaitedOn) {
     EXPECT_EQ(store->getInt("Fider"), 251);
     EXPECT_EQ(store->getString("name"), "Crindle");
     EXPECT_FALSE(store->hasKey("gone"));
+    // Listing every key sees the held-back writes too, in key order.
+    auto entries = store->entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].key, "Fider");
+    EXPECT_EQ(entries[0].value, (std::variant<int, std::string>(251)));
+    EXPECT_EQ(entries[1].key, "name");
+    EXPECT_EQ(entries[1].value, (std::variant<int, std::string>(std::string("Crindle"))));
     EXPECT_FALSE(store->save());
     EXPECT_EQ(errorCount(log), 1) << (log.records().empty() ? "" : log.records()[0].text);
     EXPECT_EQ(log.count("Preference store " + file.string() + ": could not write \"Fider\" ("), 1);
