@@ -63,6 +63,11 @@ NetworkReachability reachabilityFrom(ArgReader& in) {
     return NetworkReachability::ReachableViaLocalAreaNetwork;
 }
 
+/// Whether a `pointer down` is being held, per runtime (a new runtime starts with it up).
+struct PointerHeld {
+    bool down = false;
+};
+
 /// The path of a touched object, for messages.
 std::string pathOf(const engine::GameObject* o) {
     if (!o) return "nothing";
@@ -133,6 +138,37 @@ void registerScreenCommands() {
     addScenarioCommand("release at", "release at <x> <y>", [](ArgReader& in) -> Action {
         Vector2 p = point(in, "<x>", "<y>");
         return [p](Context&) {
+            engine::UiPointer::release(p);
+            return Outcome::pass();
+        };
+    });
+
+    // The pointer one event at a time, exactly as the window feeds a mouse button or a finger
+    // (and as a recorded session writes them): down presses and begins a drag on what is
+    // touched, moves drag while it is down, and up ends the drag and releases, clicking what
+    // was touched at both ends.
+    addScenarioCommand("pointer down", "pointer down <x> <y>", [](ArgReader& in) -> Action {
+        Vector2 p = point(in, "<x>", "<y>");
+        return [p](Context& ctx) {
+            engine::UiPointer::beginDrag(p);
+            ctx.state<PointerHeld>().down = true;
+            return Outcome::pass();
+        };
+    });
+    addScenarioCommand("pointer move", "pointer move <x> <y>", [](ArgReader& in) -> Action {
+        Vector2 p = point(in, "<x>", "<y>");
+        return [p](Context& ctx) {
+            engine::Input::movePointer(p);
+            if (ctx.state<PointerHeld>().down) engine::Input::drag(p);
+            return Outcome::pass();
+        };
+    });
+    addScenarioCommand("pointer up", "pointer up <x> <y>", [](ArgReader& in) -> Action {
+        Vector2 p = point(in, "<x>", "<y>");
+        return [p](Context& ctx) {
+            if (!ctx.state<PointerHeld>().down) return Outcome::pass();
+            ctx.state<PointerHeld>().down = false;
+            engine::Input::endDrag(p);
             engine::UiPointer::release(p);
             return Outcome::pass();
         };
