@@ -21,8 +21,12 @@ struct AppSettings {
     bool uncapped = false;
     /// Window: its size in points.
     int width = 1280, height = 720;
-    /// Headless: the real step of each frame, in seconds.
+    /// Headless: the real step of each frame, in seconds. Window, when given: every frame's
+    /// step, instead of the real time since the last frame.
     double step = 1.0 / 60.0;
+    bool stepGiven = false;
+    /// Window: write the session down as a scenario file that replays it headless.
+    std::optional<std::filesystem::path> record;
     /// Run the small demo scene built in code instead of the project's scenes.
     bool demo = false;
     /// Log lines carry the frame number and times; trace lines are printed too.

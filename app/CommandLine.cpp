@@ -13,11 +13,14 @@ const char* usageText() {
            "options:\n"
            "  --headless            no window; frames come from the virtual clock\n"
            "  --frames N            headless: run N frames, then exit (default 600)\n"
-           "  --step SECONDS        headless: real time per frame (default 1/60)\n"
+           "  --step SECONDS        real time per frame (headless: default 1/60; window: every\n"
+           "                        frame runs this step instead of the clock's)\n"
            "  --screenshot FILE     window: write the last frame drawn as a PNG (with --frames)\n"
            "  --fps                 window: print frame-time statistics at exit\n"
            "  --uncapped            window: draw as fast as possible (no vsync, no sleep)\n"
            "  --size WIDTHxHEIGHT   window: its size (default 1280x720)\n"
+           "  --record FILE         window: write the session's input, frame by frame, as a\n"
+           "                        scenario file that replays it headless (crindle run FILE)\n"
            "  --data-dir DIR        folder of the preference store\n"
            "  --remote-config FILE  remote-configuration document for the sandbox service\n"
            "  --project FILE        project file (default: content/project.json at the repo\n"
@@ -27,6 +30,7 @@ const char* usageText() {
            "                        print trace lines\n"
            "  --commands            run: list the scenario commands\n"
            "  --check               run: check the files without running them\n"
+           "  --window              run: show every frame in a window (the same run, drawn)\n"
            "  --help                this text\n"
            "\n"
            "exit codes of run: 0 every file passed, 1 a line failed, 2 a file was refused\n";
@@ -59,6 +63,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             cl.listCommands = true;
         } else if (arg == "--check") {
             cl.checkOnly = true;
+        } else if (arg == "--window") {
+            cl.window = true;
+        } else if (arg == "--record") {
+            std::string_view v = value(arg);
+            if (v.empty() && cl.error.empty()) refuse("--record needs a file");
+            cl.settings.record = std::string(v);
         } else if (arg == "--frames") {
             std::string_view v = value(arg);
             long n = 0;
@@ -77,6 +87,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
                 refuse("--step needs seconds between 0.0001 and 10, found '" + std::string(v) +
                        "'");
             cl.settings.step = s;
+            cl.settings.stepGiven = true;
         } else if (arg == "--screenshot") {
             std::string_view v = value(arg);
             if (v.empty() && cl.error.empty()) refuse("--screenshot needs a file");
@@ -119,6 +130,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     }
     if (cl.error.empty() && cl.settings.screenshot && cl.settings.headless)
         refuse("--screenshot needs the window: leave out --headless");
+    if (cl.error.empty() && cl.settings.record && cl.settings.headless)
+        refuse("--record needs the window: leave out --headless");
+    if (cl.error.empty() && cl.settings.record && cl.settings.demo)
+        refuse("--record needs a project to replay: leave out --demo");
     if (cl.error.empty() && cl.mode == CommandLine::Mode::Run && cl.files.empty() &&
         !cl.listCommands)
         refuse("run needs at least one scenario file");

@@ -1,8 +1,9 @@
 // The crindle command line:
 //     crindle [--headless] [--frames N] [--step SECONDS] [--data-dir DIR]
 //             [--screenshot FILE] [--fps] [--uncapped] [--size WxH]
-//             [--remote-config FILE] [--project FILE] [--trace]
-//     crindle run [--trace] [--project FILE] [--step SECONDS] [--commands] [--check] FILE...
+//             [--remote-config FILE] [--project FILE] [--trace] [--record FILE]
+//     crindle run [--trace] [--project FILE] [--step SECONDS] [--commands] [--check]
+//                 [--window [--size WxH]] FILE...
 #pragma once
 
 #include "app/AppSettings.h"
@@ -23,6 +24,8 @@ struct CommandLine {
     bool listCommands = false;
     /// `run --check`: only check the files.
     bool checkOnly = false;
+    /// `run --window`: show each frame in a window while the files run.
+    bool window = false;
     /// Set when the command line is refused.
     std::string error;
 };

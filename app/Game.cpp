@@ -3,6 +3,7 @@
 #include "app/DemoScene.h"
 #include "app/HeadlessSummary.h"
 #include "app/Paths.h"
+#include "app/Recording.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/random/Random.h"
@@ -48,7 +49,8 @@ bool displayAvailable(std::string& why) {
 
 /// The game in a window; nothing when none can be opened (one message, then headless).
 std::optional<int> runWindow(engine::Runtime& runtime, const AppSettings& settings,
-                             const std::optional<std::filesystem::path>& projectFile) {
+                             const std::optional<std::filesystem::path>& projectFile,
+                             frontend::Recorder* recorder) {
     frontend::WindowRun run;
     run.window.width = settings.width;
     run.window.height = settings.height;
@@ -57,6 +59,8 @@ std::optional<int> runWindow(engine::Runtime& runtime, const AppSettings& settin
     run.screenshot = settings.screenshot;
     run.fps = settings.fps;
     run.uncapped = settings.uncapped;
+    if (settings.stepGiven) run.fixedStep = settings.step;
+    run.recorder = recorder;
     std::string why;
     std::unique_ptr<frontend::Frontend> window;
     if (displayAvailable(why)) window = frontend::Frontend::open(runtime, run, why);
@@ -87,6 +91,7 @@ int runGame(const AppSettings& settings, std::string_view program) {
     // Each launch picks differently, as players expect; scenario runs keep the fixed seed.
     engine::Random::initState(std::random_device{}());
 
+    std::unique_ptr<frontend::Recorder> recorder;
     if (projectFile) {
         std::string error;
         auto project = engine::readProject(*projectFile, error);
@@ -100,12 +105,24 @@ int runGame(const AppSettings& settings, std::string_view program) {
             return 1;
         }
         runtime.scenes().loadScene(0);
+        if (settings.record) {
+            recorder = startRecording(runtime, *settings.record, *projectFile, remoteConfig, error);
+            if (!recorder) {
+                engine::Log::error(error);
+                return 1;
+            }
+        }
     } else {
         runtime.scenes().loadScene(addDemoScene(runtime));
     }
 
     if (!settings.headless) {
-        if (auto code = runWindow(runtime, settings, projectFile)) {
+        if (auto code = runWindow(runtime, settings, projectFile, recorder.get())) {
+            std::string error;
+            if (recorder && !recorder->finish(runtime, error)) {
+                engine::Log::error(error);
+                code = 1;
+            }
             runtime.prefs().save();
             std::cout << "window run: " << runtime.time().frameCount << " frames; active scene \""
                       << runtime.scenes().activeSceneName() << "\"\n"
@@ -114,6 +131,11 @@ int runGame(const AppSettings& settings, std::string_view program) {
         }
     }
 
+    if (recorder) {
+        engine::Log::error("nothing recorded in " + settings.record->string() +
+                           ": --record needs the window");
+        return 1;
+    }
     engine::HeadlessDriver driver(runtime, settings.step);
     driver.runFrames(settings.frames);
     runtime.prefs().save();

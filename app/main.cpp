@@ -1,9 +1,10 @@
-// crindle: the game (headless until the window front-end exists) and the scenario runner.
+// crindle: the game (in a window, or headless) and the scenario runner.
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/Paths.h"
 #include "app/RegisterScenarioCommands.h"
 #include "app/RegisterTypes.h"
+#include "app/ScenarioWindow.h"
 #include "engine/log/Log.h"
 #include "engine/registry/Registry.h"
 #include "scenario/Commands.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
         options.project = cl.settings.project ? cl.settings.project : app::findDefaultProject();
         options.step = cl.settings.step;
         options.trace = cl.settings.trace;
+        if (cl.window) app::showScenariosInWindow(options, cl.settings);
         return scenario::runScenarioFiles(*files, options, std::cout, std::cerr);
     }
     return app::runGame(cl.settings, argc > 0 ? argv[0] : "crindle");

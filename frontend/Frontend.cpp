@@ -5,6 +5,7 @@
 #include "engine/runtime/Runtime.h"
 #include "frontend/FrameStats.h"
 #include "frontend/InputMapper.h"
+#include "frontend/Recorder.h"
 #include "frontend/Resources.h"
 #include "frontend/Screenshot.h"
 #include "frontend/ServiceOverlay.h"
@@ -37,11 +38,20 @@ std::unique_ptr<Frontend> Frontend::open(engine::Runtime& runtime, const WindowR
         error = "the OpenGL driver refused the shaders: " + error;
         return nullptr;
     }
-    f->input_ = std::make_unique<InputMapper>(*f->window_);
+    // A window that only shows takes no input (nor looks for controllers) and plays no sound.
+    if (!run.showOnly) {
+        f->input_ = std::make_unique<InputMapper>(*f->window_);
+        f->input_->setRecorder(run.recorder);
+        f->sound_ = WindowSound::open();
+    }
     f->overlay_ = std::make_unique<ServiceOverlay>();
-    f->sound_ = WindowSound::open();
     // Drawing comes after lateUpdate, before the end of the frame's destructions.
-    f->drawHook_ = runtime.addFrameHook(engine::FramePhase::Draw, [p = f.get()] { p->draw(); });
+    f->drawHook_ = runtime.addFrameHook(engine::FramePhase::Draw, [p = f.get()] {
+        if (p->options_.showOnly)
+            p->show();
+        else
+            p->draw();
+    });
     return f;
 }
 
@@ -63,7 +73,7 @@ Frontend::~Frontend() {
 
 void Frontend::draw() {
     figures_ = scene_->draw(width_, height_);
-    ui_->setPressed(input_->pressed());
+    ui_->setPressed(input_ ? input_->pressed() : nullptr);
     figures_.drawCalls += ui_->draw(width_, height_);
     float dp = window_->width() > 0 ? static_cast<float>(window_->drawableWidth()) /
                                           static_cast<float>(window_->width())
@@ -97,23 +107,45 @@ bool Frontend::overlayTakes(const SDL_Event& e) {
     }
 }
 
+void Frontend::show() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+    int w = engine::Application::screenWidth(), h = engine::Application::screenHeight();
+    if (w > 0 && h > 0 && (w != width_ || h != height_)) {
+        window_->setSize(w, h);
+        width_ = w;
+        height_ = h;
+    }
+    draw();
+    window_->swap();
+}
+
 bool Frontend::step(double realDelta) {
     bool open = true;
     overlay_->attach();
     // An ad or a panel needs the pointer to be clicked away.
     if (overlay_->modal() && window_->pointerCaptured()) window_->setPointerCaptured(false);
     SDL_Event e;
-    while (SDL_PollEvent(&e))
-        if (e.type == SDL_QUIT || !overlayTakes(e)) open = input_->handle(e) && open;
+    while (SDL_PollEvent(&e)) {
+        if (e.type != SDL_QUIT && overlayTakes(e)) {
+            if (options_.recorder) options_.recorder->overlayAnswered();
+            continue;
+        }
+        open = input_->handle(e) && open;
+    }
     input_->feedFrame();
     int w = window_->drawableWidth(), h = window_->drawableHeight();
     if (w > 0 && h > 0 && (w != width_ || h != height_)) {
         width_ = w;
         height_ = h;
         engine::Application::setScreenSize(w, h);
+        if (options_.recorder) options_.recorder->screen(w, h);
     }
+    if (options_.recorder) realDelta = options_.recorder->frame(realDelta);
     drew_ = false;
     runtime_.frame(realDelta);
+    if (options_.recorder) options_.recorder->frameDone(runtime_);
     if (!drew_) draw(); // a runtime torn down mid-frame still leaves a picture
     if (sound_) sound_->update(runtime_, realDelta);
     if (capture_) {
@@ -131,13 +163,13 @@ int Frontend::run(std::ostream& out) {
     using Clock = std::chrono::steady_clock;
     FrameStats stats;
     auto last = Clock::now();
-    double delta = 1.0 / 60.0; // the first frame's step, as headless
+    double real = 1.0 / 60.0; // the first frame's step, as headless
     for (long n = 1;; ++n) {
         auto start = Clock::now();
         bool lastFrame = options_.frames > 0 && n >= options_.frames;
         if (lastFrame && options_.screenshot) captureNextFrame();
-        bool open = step(delta);
-        if (n > 1) stats.add(delta, figures_.drawCalls, figures_.triangles);
+        bool open = step(options_.fixedStep.value_or(real));
+        if (n > 1) stats.add(real, figures_.drawCalls, figures_.triangles);
         if (!open || lastFrame) break;
         if (!options_.uncapped) {
             int target = engine::Application::targetFrameRate();
@@ -147,7 +179,7 @@ int Frontend::run(std::ostream& out) {
             if (Clock::now() < due) std::this_thread::sleep_until(due);
         }
         auto now = Clock::now();
-        delta = std::chrono::duration<double>(now - last).count();
+        real = std::chrono::duration<double>(now - last).count();
         last = now;
     }
     int code = 0;

@@ -28,6 +28,7 @@ class Runtime;
 namespace frontend {
 
 class InputMapper;
+class Recorder;
 class Resources;
 class ServiceOverlay;
 class UiRenderer;
@@ -47,6 +48,13 @@ struct WindowRun {
     std::filesystem::path font;
     /// Draw as fast as possible: no vsync, no sleep (benchmarks).
     bool uncapped = false;
+    /// Every frame runs this step instead of the real time since the last one.
+    std::optional<double> fixedStep;
+    /// Writes the session's input and frames down (--record); not owned.
+    Recorder* recorder = nullptr;
+    /// Only show: the frames are run by someone else (a scenario), whose screen size the
+    /// window takes; the window's own input is dropped, so drawing changes nothing.
+    bool showOnly = false;
 };
 
 /// A window with its renderers, driving one runtime frame by frame.
@@ -80,6 +88,8 @@ private:
     void draw();
     /// Whether the overlay of the sandbox services takes the event from the game.
     bool overlayTakes(const SDL_Event& e);
+    /// Show-only frames: the picture at the game's screen size, swapped, events dropped.
+    void show();
 
     engine::Runtime& runtime_;
     WindowRun options_;

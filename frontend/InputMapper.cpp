@@ -5,6 +5,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "engine/ui/UiPointer.h"
+#include "frontend/Recorder.h"
 #include "frontend/Window.h"
 
 #include <cmath>
@@ -93,22 +94,40 @@ engine::Vector2 InputMapper::toScreen(float x, float y) const {
     return {x * sx, static_cast<float>(window_.drawableHeight()) - y * sy};
 }
 
+// Each feeding below does what the scenario command it records does (docs/scenarios.md), so a
+// recorded session replays headless exactly.
+
 void InputMapper::key(const std::string& name, bool down) {
     if (name.empty()) return;
+    if (recorder_)
+        recorder_->input(std::string(down ? "key down " : "key up ") + Recorder::word(name));
     if (down)
         Input::pressKey(name);
     else
         Input::releaseKey(name);
 }
 
+void InputMapper::axis(const char* name, float value) {
+    if (recorder_) recorder_->input("axis " + Recorder::word(name) + " " + Recorder::number(value));
+    Input::setAxis(name, value);
+}
+
 void InputMapper::pointerDown(engine::Vector2 p) {
+    if (recorder_) recorder_->input("pointer down " + Recorder::point(p));
     pressed_ = engine::UiPointer::clickTarget(p);
     engine::UiPointer::beginDrag(p);
     pointerDown_ = true;
 }
 
+void InputMapper::pointerMove(engine::Vector2 p) {
+    if (recorder_) recorder_->input("pointer move " + Recorder::point(p));
+    Input::movePointer(p);
+    if (pointerDown_) Input::drag(p);
+}
+
 void InputMapper::pointerUp(engine::Vector2 p) {
     if (!pointerDown_) return;
+    if (recorder_) recorder_->input("pointer up " + Recorder::point(p));
     pointerDown_ = false;
     Input::endDrag(p);
     engine::UiPointer::release(p);
@@ -142,10 +161,7 @@ bool InputMapper::handle(const SDL_Event& e) {
             lookX_ += static_cast<float>(e.motion.xrel);
             lookY_ -= static_cast<float>(e.motion.yrel);
         } else {
-            engine::Vector2 p =
-                toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-            Input::movePointer(p);
-            if (pointerDown_) Input::drag(p);
+            pointerMove(toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         }
         return true;
     case SDL_MOUSEBUTTONDOWN:
@@ -174,7 +190,7 @@ bool InputMapper::handle(const SDL_Event& e) {
             finger_ = id;
             pointerDown(p);
         } else if (id == finger_ && e.type == SDL_FINGERMOTION) {
-            Input::drag(p);
+            pointerMove(p);
         } else if (id == finger_ && e.type == SDL_FINGERUP) {
             finger_ = -1;
             pointerUp(p);
@@ -240,13 +256,13 @@ void InputMapper::feedFrame() {
         ly -= stick(controller_, SDL_CONTROLLER_AXIS_RIGHTY) * kStickLookPixels;
     }
     // Only changes are fed, so an on-screen stick's axes are not overwritten every frame.
-    if (h != lastH_) Input::setAxis("Horizontal", h);
-    if (v != lastV_) Input::setAxis("Vertical", v);
+    if (h != lastH_) axis("Horizontal", h);
+    if (v != lastV_) axis("Vertical", v);
     lastH_ = h;
     lastV_ = v;
     if (lx != 0 || ly != 0 || lookFed_) {
-        Input::setAxis("Mouse X", lx * kMouseAxisPerPixel);
-        Input::setAxis("Mouse Y", ly * kMouseAxisPerPixel);
+        axis("Mouse X", lx * kMouseAxisPerPixel);
+        axis("Mouse Y", ly * kMouseAxisPerPixel);
         lookFed_ = lx != 0 || ly != 0;
     }
     lookX_ = lookY_ = 0;

@@ -16,6 +16,7 @@
 
 namespace frontend {
 
+class Recorder;
 class Window;
 
 /// The engine's name for a key ("A", "Alpha1", "LeftShift", "Space", "UpArrow", "F1", ...);
@@ -37,11 +38,15 @@ public:
     const engine::GameObject* pressed() const;
     /// Screen pixels (origin bottom left) of a point in window coordinates.
     engine::Vector2 toScreen(float x, float y) const;
+    /// Everything fed from now on is also written down as scenario lines (null: nothing is).
+    void setRecorder(Recorder* recorder) { recorder_ = recorder; }
 
 private:
     void pointerDown(engine::Vector2 p);
     void pointerUp(engine::Vector2 p);
+    void pointerMove(engine::Vector2 p);
     void key(const std::string& name, bool down);
+    void axis(const char* name, float value);
     void updateMoveAxes();
 
     Window& window_;
@@ -53,6 +58,7 @@ private:
     float lastH_ = 0, lastV_ = 0;
     engine::Ref<engine::GameObject> pressed_;
     SDL_GameController* controller_ = nullptr;
+    Recorder* recorder_ = nullptr;
 };
 
 } // namespace frontend
