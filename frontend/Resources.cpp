@@ -3,6 +3,7 @@
 #include "engine/log/Log.h"
 #include "frontend/TextureGen.h"
 
+#include <algorithm>
 #include <stb/stb_image.h>
 
 namespace frontend {
@@ -47,10 +48,21 @@ GLuint Resources::texture(const std::shared_ptr<engine::Texture>& t) {
     return name;
 }
 
-engine::MeshData Resources::meshData(const engine::Mesh* m) {
+namespace {
+
+bool round(const engine::Mesh* m) {
+    return m && (m->primitive == engine::PrimitiveType::Sphere ||
+                 m->primitive == engine::PrimitiveType::Capsule ||
+                 m->primitive == engine::PrimitiveType::Cylinder);
+}
+
+} // namespace
+
+engine::MeshData Resources::meshData(const engine::Mesh* m, int detail) {
     engine::MeshData d;
+    detail = round(m) ? std::clamp(detail, 0, kDetailLevels - 1) : 0;
     if (m && m->primitive != engine::PrimitiveType::None)
-        d = engine::primitiveMeshData(m->primitive, 16);
+        d = engine::primitiveMeshData(m->primitive, kSegments[detail]);
     if (d.positions.empty() || d.indices.empty()) {
         // Only primitives are drawn from data today; a mesh file or an empty mesh shows as a
         // box so the object is still seen where it stands.
@@ -62,11 +74,14 @@ engine::MeshData Resources::meshData(const engine::Mesh* m) {
     return d;
 }
 
-GpuMesh& Resources::mesh(const engine::Mesh* m) {
-    std::string key = m ? m->name + "|" + std::to_string(static_cast<int>(m->primitive)) : "";
+GpuMesh& Resources::mesh(const engine::Mesh* m, int detail) {
+    detail = round(m) ? std::clamp(detail, 0, kDetailLevels - 1) : 0;
+    std::string key = m ? m->name + "|" + std::to_string(static_cast<int>(m->primitive)) + "|" +
+                              std::to_string(detail)
+                        : "";
     auto it = meshes_.find(key);
     if (it != meshes_.end()) return it->second;
-    return meshes_.emplace(key, upload(meshData(m))).first->second;
+    return meshes_.emplace(key, upload(meshData(m, detail))).first->second;
 }
 
 GpuMesh Resources::upload(const engine::MeshData& d) {

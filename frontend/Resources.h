@@ -30,10 +30,16 @@ public:
     /// The texture for `t`; null gives a 1x1 white texture.
     GLuint texture(const std::shared_ptr<engine::Texture>& t);
     GLuint white();
-    /// The mesh's buffers, made on first use; the instance attributes are the caller's.
-    GpuMesh& mesh(const engine::Mesh* m);
+    /// How many levels of detail a mesh has: round primitives (sphere, capsule, cylinder) are
+    /// also made with fewer segments, for when they are small on the screen.
+    static constexpr int kDetailLevels = 3;
+    /// The segments around a round primitive at each level (0 is the finest).
+    static constexpr int kSegments[kDetailLevels] = {16, 10, 6};
+    /// The mesh's buffers at a level of detail (0 the finest; a mesh with one level gives the
+    /// same buffers for all), made on first use; the instance attributes are the caller's.
+    GpuMesh& mesh(const engine::Mesh* m, int detail = 0);
     /// Geometry for a mesh, as mesh() uploads it (exposed for the stand-in rules' tests).
-    engine::MeshData meshData(const engine::Mesh* m);
+    engine::MeshData meshData(const engine::Mesh* m, int detail = 0);
 
 private:
     GpuMesh upload(const engine::MeshData& data);

@@ -31,8 +31,8 @@ uniform mat4 uLightViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColor;
-out vec3 vEmission;
+flat out vec4 vColor;
+flat out vec3 vEmission;
 out vec4 vLight;
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
@@ -51,10 +51,12 @@ const char* kLitFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor;
-in vec3 vEmission;
+// An object's colours are the same over all of it: nothing to interpolate.
+flat in vec4 vColor;
+flat in vec3 vEmission;
 in vec4 vLight;
 uniform sampler2D uTex;
+uniform int uTextured;
 uniform sampler2DShadow uShadow;
 uniform int uHasShadow;
 uniform vec3 uSunDir;
@@ -66,40 +68,52 @@ uniform vec3 uPointColor[4];
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
-uniform float uShadowTexel;
 out vec4 outColor;
 vec3 toLinear(vec3 c) { return c * c; }
 float shadowAt() {
     if (uHasShadow == 0) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float s = 0.0;
-    s += texture(uShadow, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z));
-    s += texture(uShadow, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z));
-    s += texture(uShadow, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z));
-    s += texture(uShadow, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z));
-    return s * 0.25;
+    // One lookup with linear filtering compares the four nearest texels and blends them: a
+    // 2 x 2 filter, soft over a texel, at a quarter of the cost of four such lookups.
+    return texture(uShadow, p);
 }
 void main() {
-    vec4 tex = texture(uTex, vUv);
+    // Most things are plain colours: the sampling is skipped for a whole batch without a texture.
+    vec4 tex = vec4(1.0);
+    if (uTextured != 0) tex = texture(uTex, vUv);
     vec3 albedo = toLinear(vColor.rgb * tex.rgb);
     vec3 n = normalize(vNormal);
     vec3 toEye = uEye - vWorld;
-    float eyeDistance = length(toEye);
-    vec3 v = toEye / max(eyeDistance, 1e-4);
-    float sh = shadowAt();
+    float eyeDistance2 = dot(toEye, toEye);
+    vec3 v = toEye * inversesqrt(max(eyeDistance2, 1e-8));
     vec3 l = -uSunDir;
     float nl = max(dot(n, l), 0.0);
+    // A side turned away from the sun is in its own shadow: no need to look in the map.
+    float sh = 0.0;
+    if (nl > 0.0) sh = shadowAt();
     vec3 light = uAmbient + uSunColor * nl * sh;
-    float spec = pow(max(dot(n, normalize(l + v)), 0.0), 32.0) * 0.12 * sh * step(0.0001, nl);
-    for (int i = 0; i < uPointCount; ++i) {
+    // The highlight's power of 32 by squaring, cheaper than pow() on a software rasteriser.
+    float h = max(dot(n, normalize(l + v)), 0.0);
+    h *= h;
+    h *= h;
+    h *= h;
+    h *= h;
+    h *= h;
+    float spec = h * 0.12 * sh;
+    // Point lights fade linearly to nothing at their range (w holds 1 / range); one inverse
+    // square root gives both the distance and the direction.
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uPointCount) break;
         vec3 d = uPointPos[i].xyz - vWorld;
-        float dist = length(d);
-        float att = max(1.0 - dist / uPointPos[i].w, 0.0);
-        light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * att;
+        float dd = max(dot(d, d), 1e-8);
+        float inv = inversesqrt(dd);
+        float att = max(1.0 - dd * inv * uPointPos[i].w, 0.0);
+        light += uPointColor[i] * (max(dot(n, d), 0.0) * inv * att);
     }
     vec3 c = albedo * light + uSunColor * spec + toLinear(vEmission);
-    if (uFogDensity > 0.0) c = mix(toLinear(uFogColor), c, exp(-uFogDensity * eyeDistance));
+    if (uFogDensity > 0.0)
+        c = mix(toLinear(uFogColor), c, exp(-uFogDensity * sqrt(eyeDistance2)));
     outColor = vec4(sqrt(max(c, vec3(0.0))), vColor.a * tex.a);
 }
 )";
@@ -111,7 +125,7 @@ layout(location = 4) in vec4 iM1;
 layout(location = 5) in vec4 iM2;
 layout(location = 6) in vec4 iM3;
 uniform mat4 uViewProj;
-void main() { gl_Position = uViewProj * mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0); }
+void main() { gl_Position = uViewProj * (mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0)); }
 )";
 
 const char* kDepthFragment = R"(#version 330 core
@@ -215,7 +229,9 @@ void SceneRenderer::collect() {
         const auto& materials = r.sharedMaterials();
         const engine::Material* m = materials.empty() ? nullptr : materials.front().get();
         Item it{};
+        it.source = mesh.get();
         it.mesh = &resources_.mesh(mesh.get());
+        it.shadowMesh = &resources_.mesh(mesh.get(), Resources::kDetailLevels - 1);
         it.texture = resources_.texture(m ? m->mainTexture() : nullptr);
         it.transparent = m && m->transparent();
         it.casts = r.castShadows() && !it.transparent;
@@ -258,7 +274,7 @@ void SceneRenderer::bindInstances(GLuint buffer, std::size_t first) {
     }
 }
 
-void SceneRenderer::drawBatches(std::vector<const Item*>& items, GlBuffer& buffer, bool shadowPass,
+void SceneRenderer::drawBatches(const std::vector<const Item*>& items, GlBuffer& buffer, Pass pass,
                                 DrawFigures& figures) {
     if (items.empty()) return;
     staging_.clear();
@@ -267,17 +283,23 @@ void SceneRenderer::drawBatches(std::vector<const Item*>& items, GlBuffer& buffe
     glBindBuffer(GL_ARRAY_BUFFER, buffer.get());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size() * sizeof(Instance)),
                  staging_.data(), GL_STREAM_DRAW);
+    bool lit = pass == Pass::Lit;
+    auto meshOf = [lit](const Item* it) { return lit ? it->mesh : it->shadowMesh; };
+    GLint textured = lit ? glGetUniformLocation(lit_.get(), "uTextured") : -1;
     std::size_t i = 0;
     while (i < items.size()) {
         std::size_t j = i + 1;
-        while (j < items.size() && items[j]->mesh == items[i]->mesh &&
-               (shadowPass || (items[j]->texture == items[i]->texture &&
-                               items[j]->transparent == items[i]->transparent)))
+        while (j < items.size() && meshOf(items[j]) == meshOf(items[i]) &&
+               (!lit || (items[j]->texture == items[i]->texture &&
+                         items[j]->transparent == items[i]->transparent)))
             ++j;
-        GpuMesh& mesh = *items[i]->mesh;
+        GpuMesh& mesh = *meshOf(items[i]);
         glBindVertexArray(mesh.vao.get());
         bindInstances(buffer.get(), i);
-        if (!shadowPass) glBindTexture(GL_TEXTURE_2D, items[i]->texture);
+        if (lit) {
+            glBindTexture(GL_TEXTURE_2D, items[i]->texture);
+            glUniform1i(textured, items[i]->texture != resources_.white() ? 1 : 0);
+        }
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(j - i));
         ++figures.drawCalls;
@@ -321,6 +343,37 @@ DrawFigures SceneRenderer::draw(int width, int height) {
         engine::Vector3 eye = ct.position();
         Mat4 viewProj = projectionOf(*cam, aspect) * Mat4::view(eye, ct.rotation());
 
+        // What this camera can see: a sphere test against the view's planes. Each round mesh is
+        // drawn at the detail its size on the screen asks for (a ball a few pixels across needs
+        // no 256 triangles), in the shadow pass too.
+        float tanY = std::tan(cam->fieldOfView() * 3.14159265f / 360.0f);
+        float tanX = tanY * aspect;
+        float cy = 1 / std::sqrt(1 + tanY * tanY), cx = 1 / std::sqrt(1 + tanX * tanX);
+        float pixelsPerUnit =
+            cam->orthographic()
+                ? static_cast<float>(vh) / (2 * std::max(1e-4f, cam->orthographicSize()))
+                : static_cast<float>(vh) / (2 * tanY);
+        engine::Quaternion toView = ct.rotation().inverse();
+        std::vector<const Item*> opaque, transparent;
+        for (Item& it : items_) {
+            engine::Vector3 local = toView * (it.center - eye);
+            it.distance = local.z;
+            float across = it.radius * pixelsPerUnit /
+                           (cam->orthographic() ? 1.0f : std::max(local.z, cam->nearClipPlane()));
+            int detail = across > kFineDetailPixels ? 0 : across > kCoarseDetailPixels ? 1 : 2;
+            it.mesh = &resources_.mesh(it.source, detail);
+            it.seen = false;
+            if (local.z + it.radius < cam->nearClipPlane() ||
+                local.z - it.radius > cam->farClipPlane())
+                continue;
+            if (!cam->orthographic()) {
+                if ((std::fabs(local.y) - local.z * tanY) * cy > it.radius) continue;
+                if ((std::fabs(local.x) - local.z * tanX) * cx > it.radius) continue;
+            }
+            it.seen = true;
+            (it.transparent ? transparent : opaque).push_back(&it);
+        }
+
         engine::Vector3 sunDir =
             sun ? (sun->transform().rotation() * engine::Vector3::forward()).normalized()
                 : engine::Vector3{0.3f, -1, 0.2f}.normalized();
@@ -331,19 +384,23 @@ DrawFigures SceneRenderer::draw(int width, int height) {
             std::vector<const Item*> casters;
             for (const Item& it : items_)
                 if (it.casts) casters.push_back(&it);
-            std::stable_sort(casters.begin(), casters.end(),
-                             [](const Item* a, const Item* b) { return a->mesh < b->mesh; });
+            std::stable_sort(casters.begin(), casters.end(), [](const Item* a, const Item* b) {
+                return a->shadowMesh < b->shadowMesh;
+            });
             glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.get());
             glViewport(0, 0, kShadowSize, kShadowSize);
             glEnable(GL_DEPTH_TEST);
             glDepthMask(GL_TRUE);
             glClear(GL_DEPTH_BUFFER_BIT);
-            glDisable(GL_CULL_FACE);
+            // Only the sides facing the sun: the others are behind them in the map.
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glFrontFace(GL_CW);
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(2.0f, 4.0f);
             glUseProgram(depth_.get());
             setMat4(depth_.get(), "uViewProj", lightViewProj);
-            drawBatches(casters, shadowInstances_, true, figures);
+            drawBatches(casters, shadowInstances_, Pass::Shadow, figures);
             glDisable(GL_POLYGON_OFFSET_FILL);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
         }
@@ -358,25 +415,12 @@ DrawFigures SceneRenderer::draw(int width, int height) {
         glClear(first ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
         first = false;
 
-        // What this camera can see: a sphere test against the view's planes.
-        std::vector<const Item*> opaque, transparent;
-        for (Item& it : items_) {
-            engine::Vector3 local = ct.rotation().inverse() * (it.center - eye);
-            if (local.z + it.radius < cam->nearClipPlane() ||
-                local.z - it.radius > cam->farClipPlane())
-                continue;
-            if (!cam->orthographic()) {
-                float tanY = std::tan(cam->fieldOfView() * 3.14159265f / 360.0f);
-                float tanX = tanY * aspect;
-                float cy = 1 / std::sqrt(1 + tanY * tanY), cx = 1 / std::sqrt(1 + tanX * tanX);
-                if ((std::fabs(local.y) - local.z * tanY) * cy > it.radius) continue;
-                if ((std::fabs(local.x) - local.z * tanX) * cx > it.radius) continue;
-            }
-            it.distance = local.z;
-            (it.transparent ? transparent : opaque).push_back(&it);
-        }
+        // Runs of one mesh and texture, each nearest first by its far side (so the room's big
+        // walls and floor, far on their far side, come after what stands in front of them).
         std::stable_sort(opaque.begin(), opaque.end(), [](const Item* a, const Item* b) {
-            return a->mesh != b->mesh ? a->mesh < b->mesh : a->texture < b->texture;
+            if (a->mesh != b->mesh) return a->mesh < b->mesh;
+            if (a->texture != b->texture) return a->texture < b->texture;
+            return a->distance + a->radius < b->distance + b->radius;
         });
         std::stable_sort(transparent.begin(), transparent.end(),
                          [](const Item* a, const Item* b) { return a->distance > b->distance; });
@@ -389,7 +433,6 @@ DrawFigures SceneRenderer::draw(int width, int height) {
         glUniform1i(glGetUniformLocation(p, "uTex"), 0);
         glUniform1i(glGetUniformLocation(p, "uShadow"), 1);
         glUniform1i(glGetUniformLocation(p, "uHasShadow"), shadows ? 1 : 0);
-        glUniform1f(glGetUniformLocation(p, "uShadowTexel"), 1.0f / kShadowSize);
         setVec3(p, "uSunDir", sunDir);
         setVec3(p, "uSunColor", sun ? rgb(sun->color(), sun->intensity()) : engine::Vector3{});
         // Ambient: a third of white, in linear terms (the room is never pitch dark).
@@ -409,7 +452,7 @@ DrawFigures SceneRenderer::draw(int width, int height) {
             engine::Vector3 pos = l->transform().position();
             std::string idx = "[" + std::to_string(i) + "]";
             glUniform4f(glGetUniformLocation(p, ("uPointPos" + idx).c_str()), pos.x, pos.y, pos.z,
-                        std::max(0.01f, l->range()));
+                        1.0f / std::max(0.01f, l->range()));
             setVec3(p, ("uPointColor" + idx).c_str(), rgb(l->color(), l->intensity()));
         }
         glActiveTexture(GL_TEXTURE1);
@@ -417,20 +460,24 @@ DrawFigures SceneRenderer::draw(int width, int height) {
         glActiveTexture(GL_TEXTURE0);
 
         glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glFrontFace(GL_CW);
         glDisable(GL_BLEND);
-        drawBatches(opaque, mainInstances_, false, figures);
+        // Nearest first within each run, so hidden surfaces mostly fail the depth test before
+        // they are lit. (A depth pass before the colours lit each pixel once, but drawing every
+        // triangle twice cost more than it saved once props number in the thousands.)
+        glUseProgram(p);
+        glDepthFunc(GL_LEQUAL);
+        drawBatches(opaque, mainInstances_, Pass::Lit, figures);
+        glDepthMask(GL_FALSE);
         if (!transparent.empty()) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            drawBatches(transparent, shadowInstances_, false, figures);
-            glDepthMask(GL_TRUE);
+            drawBatches(transparent, shadowInstances_, Pass::Lit, figures);
             glDisable(GL_BLEND);
         }
+        glDepthMask(GL_TRUE);
         glDisable(GL_CULL_FACE);
     }
     glDisable(GL_SCISSOR_TEST);

@@ -5,14 +5,21 @@
 // camera's distance fog towards its background colour.
 //
 // Objects are drawn instanced: one draw call per mesh and texture in each pass (shadow and
-// main), so a level of thousands of props still takes only tens of calls. Transparent objects
-// are drawn after the opaque ones, farthest first.
+// main), so a level of thousands of props still takes only tens of calls. The opaque ones are
+// drawn nearest first within each call, so that hidden surfaces mostly fail the depth test
+// before they are lit (under a software rasteriser lighting is most of a frame). Round primitives
+// that are small on the screen are drawn with fewer segments, in the shadow too. Transparent
+// objects are drawn after the opaque ones, farthest first.
 #pragma once
 
 #include "frontend/Gl.h"
 #include "frontend/Mat4.h"
 
 #include <cstddef>
+
+namespace engine {
+struct Mesh;
+}
 #include <string>
 #include <vector>
 
@@ -40,6 +47,10 @@ public:
     static constexpr int kShadowSize = 2048;
     /// How far from the camera shadows reach.
     static constexpr float kShadowDistance = 30;
+    /// A round mesh whose bounding radius covers more pixels than this is drawn at full
+    /// detail, one over the coarse figure at the middle level, a smaller one at the coarsest.
+    static constexpr float kFineDetailPixels = 64;
+    static constexpr float kCoarseDetailPixels = 24;
 
 private:
     struct Instance {
@@ -49,17 +60,23 @@ private:
         float uvST[4];
     };
     struct Item {
-        GpuMesh* mesh;
+        const engine::Mesh* source;
+        GpuMesh* mesh;       // at the level of detail the current camera sees it
+        GpuMesh* shadowMesh; // the coarsest: a shadow's outline needs few segments
         GLuint texture;
         bool transparent;
         bool casts;
-        float distance; // from the camera, for transparent ones
+        float distance; // along the current camera's view
+        bool seen;      // by the current camera
         float radius;   // bounding sphere, world units
         engine::Vector3 center;
         Instance instance;
     };
+    /// What a pass draws: depth alone (the shadow map) or lit colours.
+    enum class Pass { Shadow, Lit };
     void collect();
-    void drawBatches(std::vector<const Item*>& items, GlBuffer& buffer, bool shadowPass,
+    /// Draws `items` in runs of one mesh (and, lit, one texture), one instanced call a run.
+    void drawBatches(const std::vector<const Item*>& items, GlBuffer& buffer, Pass pass,
                      DrawFigures& figures);
     void bindInstances(GLuint buffer, std::size_t first);
 
