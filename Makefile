@@ -1,7 +1,7 @@
 # Entry points for building, testing and playing Crindle; the work is done by scripts/.
 # Every target but format and clean installs missing Debian packages first.
 
-.PHONY: all deps build play test test-format test-main test-asan test-tsan fuzz bench format clean help
+.PHONY: all deps build play test test-format test-main test-asan test-tsan fuzz bench bench-render format clean help
 
 all: build
 
@@ -11,6 +11,7 @@ help:
 	@echo "              build-tsan/, then run the fuzz targets"
 	@echo "make build    configure and build build/"
 	@echo "make bench    build the benchmarks in build-bench/ (Release) and run them"
+	@echo "make bench-render  the window renderer's frame rates under Xvfb on two cores"
 	@echo "make format   clang-format the C++ sources"
 	@echo "make deps     install missing Debian packages"
 	@echo "make test-format | test-main | test-asan | test-tsan | fuzz    one stage of make test"
@@ -36,6 +37,9 @@ fuzz: deps
 
 bench: deps
 	scripts/bench.sh
+
+bench-render: deps
+	scripts/bench-render.sh
 
 format:
 	scripts/format.sh
