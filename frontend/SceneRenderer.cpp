@@ -415,9 +415,16 @@ DrawFigures SceneRenderer::draw(int width, int height) {
         glClear(first ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
         first = false;
 
-        // Runs of one mesh and texture, each nearest first by its far side (so the room's big
-        // walls and floor, far on their far side, come after what stands in front of them).
-        std::stable_sort(opaque.begin(), opaque.end(), [](const Item* a, const Item* b) {
+        // Near to far in slices of depth, and in each slice runs of one mesh and texture, each
+        // nearest first by its far side (so the room's big walls and floor, far on their far
+        // side, come after what stands in front of them): hidden surfaces mostly fail the depth
+        // test before they are lit, at a few calls per slice.
+        auto slice = [](const Item* it) {
+            return static_cast<int>(
+                std::clamp((it->distance + it->radius) / kSliceDepth, 0.0f, kSlices - 1.0f));
+        };
+        std::stable_sort(opaque.begin(), opaque.end(), [&](const Item* a, const Item* b) {
+            if (slice(a) != slice(b)) return slice(a) < slice(b);
             if (a->mesh != b->mesh) return a->mesh < b->mesh;
             if (a->texture != b->texture) return a->texture < b->texture;
             return a->distance + a->radius < b->distance + b->radius;

@@ -5,11 +5,11 @@
 // camera's distance fog towards its background colour.
 //
 // Objects are drawn instanced: one draw call per mesh and texture in each pass (shadow and
-// main), so a level of thousands of props still takes only tens of calls. The opaque ones are
-// drawn nearest first within each call, so that hidden surfaces mostly fail the depth test
-// before they are lit (under a software rasteriser lighting is most of a frame). Round primitives
-// that are small on the screen are drawn with fewer segments, in the shadow too. Transparent
-// objects are drawn after the opaque ones, farthest first.
+// main; the main pass in a few slices of depth), so a level of thousands of props still takes
+// only tens of calls. The opaque ones are drawn near to far, so that hidden surfaces mostly fail
+// the depth test before they are lit (under a software rasteriser lighting is most of a frame).
+// Round primitives that are small on the screen are drawn with fewer segments, in the shadow too.
+// Transparent objects are drawn after the opaque ones, farthest first.
 #pragma once
 
 #include "frontend/Gl.h"
@@ -51,6 +51,9 @@ public:
     /// detail, one over the coarse figure at the middle level, a smaller one at the coarsest.
     static constexpr float kFineDetailPixels = 64;
     static constexpr float kCoarseDetailPixels = 24;
+    /// Opaque objects are drawn in slices of this depth from the camera, nearest first.
+    static constexpr float kSliceDepth = 3;
+    static constexpr int kSlices = 8;
 
 private:
     struct Instance {
