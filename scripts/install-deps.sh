@@ -10,11 +10,11 @@ packages=(
     libbullet-dev librecast-dev libsdl2-dev libsdl2-ttf-dev libepoxy-dev libgl-dev libgl1-mesa-dri
     xvfb xauth xdotool libstb-dev fonts-dejavu-core nlohmann-json3-dev libsqlite3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    python3                  # the rendering benchmark writes its scenes (bench/render)
     clang libclang-rt-14-dev # libFuzzer targets
     llvm-14                  # llvm-symbolizer: function names in sanitizer and fuzzer reports
     clang-format             # the format check of make test
-    python3                  # the level scripts and their up-to-date check
+    python3                  # the level scripts and their up-to-date check; the rendering
+                             # benchmark writes its scenes (bench/render)
     "$@"
 )
 
