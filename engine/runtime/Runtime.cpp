@@ -435,7 +435,11 @@ void Runtime::destroy(Component& component, double delay) {
 }
 
 void Runtime::teardown(GameObject& object) {
-    // onDisable throughout the subtree first, then onDestroy, as components expect.
+    // onDisable throughout the subtree first, then onDestroy, as components expect. The subtree
+    // is on its way out before the first onDisable, as for a destroyed object: a hook calling
+    // into a neighbour already switched off (an unloading scene's guard asked for a new
+    // destination) finds it going, not merely inactive.
+    markDestroyPending(object);
     if (object.live_ && object.activeInHierarchy_) object.deactivateTree();
     std::vector<GameObject*> order;
     auto collect = [&](auto& self, GameObject& o) -> void {

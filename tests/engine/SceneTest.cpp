@@ -201,3 +201,38 @@ TEST(Scenes, ALoadedListenerSeesTheNewObjectsAwakeAndActive) {
     EXPECT_EQ(seen, "MainMenu: active, Splash.onDisable Splash.onDestroy MainMenu.awake "
                     "MainMenu.onEnable");
 }
+
+namespace {
+// On its way out, asks its parent's component (switched off a moment before it) whether that is
+// going too.
+class AsksItsParent : public Component {
+public:
+    std::string* seen = nullptr;
+    void onDisable() override {
+        Transform* up = transform().parent();
+        if (!up) return;
+        Component* parent = up->gameObject().getComponent<AsksItsParent>();
+        *seen += parent && parent->destroyPending() ? "going " : "merely off ";
+    }
+};
+} // namespace
+
+// An unloading scene's objects are on their way out before the first onDisable, as a destroyed
+// object's are: a hook calling a neighbour already switched off finds it going, while a scene
+// that stays switches the same objects off as merely inactive.
+TEST(Scenes, AnUnloadingSceneIsGoingBeforeItsFirstOnDisable) {
+    World w;
+    std::string seen;
+    GameObject& parent = w.rt.createObject("Parent");
+    parent.addComponent<AsksItsParent>().seen = &seen;
+    GameObject& child = w.rt.createObject("Child");
+    child.transform().setParent(&parent.transform());
+    child.addComponent<AsksItsParent>().seen = &seen;
+    parent.setActive(false);
+    EXPECT_EQ(seen, "merely off ");
+    parent.setActive(true);
+    seen.clear();
+    w.rt.scenes().loadScene("MainMenu");
+    w.driver.runFrames(1);
+    EXPECT_EQ(seen, "going ");
+}
