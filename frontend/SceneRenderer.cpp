@@ -100,7 +100,7 @@ void main() {
     h *= h;
     h *= h;
     h *= h;
-    float spec = h * 0.12 * sh;
+    float shine = h * 0.12 * sh;
     // Point lights fade linearly to nothing at their range (w holds 1 / range); one inverse
     // square root gives both the distance and the direction.
     for (int i = 0; i < 4; ++i) {
@@ -111,7 +111,7 @@ void main() {
         float att = max(1.0 - dd * inv * uPointPos[i].w, 0.0);
         light += uPointColor[i] * (max(dot(n, d), 0.0) * inv * att);
     }
-    vec3 c = albedo * light + uSunColor * spec + toLinear(vEmission);
+    vec3 c = albedo * light + uSunColor * shine + toLinear(vEmission);
     if (uFogDensity > 0.0)
         c = mix(toLinear(uFogColor), c, exp(-uFogDensity * sqrt(eyeDistance2)));
     outColor = vec4(sqrt(max(c, vec3(0.0))), vColor.a * tex.a);
