@@ -30,6 +30,23 @@ struct Builder {
         auto d = vertex(centre + right - up, normal, {1, 0});
         quad(a, b, c, d);
     }
+    /// The same rectangle divided into `across` by `down` cells along right and up.
+    void grid(Vector3 centre, Vector3 right, Vector3 up, Vector3 normal, int across, int down) {
+        if (across <= 1 && down <= 1) return face(centre, right, up, normal);
+        auto first = static_cast<std::uint32_t>(m.positions.size());
+        for (int i = 0; i <= across; ++i)
+            for (int j = 0; j <= down; ++j) {
+                float u = static_cast<float>(i) / static_cast<float>(across);
+                float v = static_cast<float>(j) / static_cast<float>(down);
+                vertex(centre + right * (2 * u - 1) + up * (2 * v - 1), normal, {u, v});
+            }
+        const auto column = static_cast<std::uint32_t>(down + 1);
+        for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(across); ++i)
+            for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(down); ++j) {
+                std::uint32_t a = first + i * column + j;
+                quad(a, a + 1, a + column + 1, a + column);
+            }
+    }
 };
 
 /// Rings around y, from the bottom up: each ring is (height, radius, normal's y share), with
@@ -98,6 +115,21 @@ std::pair<Vector3, Vector3> MeshData::bounds() const {
     return {lo, hi};
 }
 
+MeshData boxMeshData(int cellsX, int cellsY, int cellsZ) {
+    cellsX = std::max(cellsX, 1);
+    cellsY = std::max(cellsY, 1);
+    cellsZ = std::max(cellsZ, 1);
+    const float h = 0.5f;
+    Builder b;
+    b.grid({0, 0, -h}, {h, 0, 0}, {0, h, 0}, {0, 0, -1}, cellsX, cellsY);  // front, seen from -z
+    b.grid({0, 0, h}, {-h, 0, 0}, {0, h, 0}, {0, 0, 1}, cellsX, cellsY);   // back
+    b.grid({h, 0, 0}, {0, 0, h}, {0, h, 0}, {1, 0, 0}, cellsZ, cellsY);    // right
+    b.grid({-h, 0, 0}, {0, 0, -h}, {0, h, 0}, {-1, 0, 0}, cellsZ, cellsY); // left
+    b.grid({0, h, 0}, {h, 0, 0}, {0, 0, h}, {0, 1, 0}, cellsX, cellsZ);    // top
+    b.grid({0, -h, 0}, {h, 0, 0}, {0, 0, -h}, {0, -1, 0}, cellsX, cellsZ); // bottom
+    return b.m;
+}
+
 MeshData primitiveMeshData(PrimitiveType type, int segments) {
     segments = std::max(segments, 3);
     const int steps = std::max(segments / 4, 2);
@@ -105,16 +137,8 @@ MeshData primitiveMeshData(PrimitiveType type, int segments) {
     switch (type) {
     case PrimitiveType::None:
         break;
-    case PrimitiveType::Box: {
-        const float h = 0.5f;
-        b.face({0, 0, -h}, {h, 0, 0}, {0, h, 0}, {0, 0, -1});  // front, seen from -z
-        b.face({0, 0, h}, {-h, 0, 0}, {0, h, 0}, {0, 0, 1});   // back
-        b.face({h, 0, 0}, {0, 0, h}, {0, h, 0}, {1, 0, 0});    // right
-        b.face({-h, 0, 0}, {0, 0, -h}, {0, h, 0}, {-1, 0, 0}); // left
-        b.face({0, h, 0}, {h, 0, 0}, {0, 0, h}, {0, 1, 0});    // top
-        b.face({0, -h, 0}, {h, 0, 0}, {0, 0, -h}, {0, -1, 0}); // bottom
-        break;
-    }
+    case PrimitiveType::Box:
+        return boxMeshData(1, 1, 1);
     case PrimitiveType::Sphere: {
         auto rings = hemisphere(0, 0.5f, false, steps);
         auto upper = hemisphere(0, 0.5f, true, steps);

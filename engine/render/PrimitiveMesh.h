@@ -27,5 +27,9 @@ struct MeshData {
 /// The primitive's geometry; round ones use `segments` around (at least 3). PrimitiveType::None
 /// gives an empty mesh.
 MeshData primitiveMeshData(PrimitiveType type, int segments = 24);
+/// The box of side 1 with each face divided into cells: `cellsX` along x, and so on (at least
+/// one each; one of each is the primitive box). For drawing big boxes, whose lighting needs
+/// vertices across their faces.
+MeshData boxMeshData(int cellsX, int cellsY, int cellsZ);
 
 } // namespace engine

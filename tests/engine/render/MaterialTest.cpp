@@ -185,17 +185,15 @@ TEST(PrimitiveMesh, EachPrimitiveHasItsSizeUnitNormalsAndOutwardClockwiseTriangl
         {PrimitiveType::Plane, {-5, 0, -5}, {5, 0, 5}},
         {PrimitiveType::Quad, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}},
     };
-    for (const Case& c : cases) {
-        MeshData m = primitiveMeshData(c.type, 16);
-        const char* name = primitiveName(c.type);
+    auto check = [](const MeshData& m, const char* name, Vector3 clo, Vector3 chi) {
         ASSERT_GT(m.triangleCount(), 0u) << name;
         auto [lo, hi] = m.bounds();
-        EXPECT_NEAR(lo.x, c.lo.x, 1e-4) << name;
-        EXPECT_NEAR(lo.y, c.lo.y, 1e-4) << name;
-        EXPECT_NEAR(lo.z, c.lo.z, 1e-4) << name;
-        EXPECT_NEAR(hi.x, c.hi.x, 1e-4) << name;
-        EXPECT_NEAR(hi.y, c.hi.y, 1e-4) << name;
-        EXPECT_NEAR(hi.z, c.hi.z, 1e-4) << name;
+        EXPECT_NEAR(lo.x, clo.x, 1e-4) << name;
+        EXPECT_NEAR(lo.y, clo.y, 1e-4) << name;
+        EXPECT_NEAR(lo.z, clo.z, 1e-4) << name;
+        EXPECT_NEAR(hi.x, chi.x, 1e-4) << name;
+        EXPECT_NEAR(hi.y, chi.y, 1e-4) << name;
+        EXPECT_NEAR(hi.z, chi.z, 1e-4) << name;
         EXPECT_EQ(m.normals.size(), m.positions.size());
         EXPECT_EQ(m.uvs.size(), m.positions.size());
         for (Vector3 n : m.normals)
@@ -212,7 +210,26 @@ TEST(PrimitiveMesh, EachPrimitiveHasItsSizeUnitNormalsAndOutwardClockwiseTriangl
             if (face.length() < 1e-7f) continue;
             ASSERT_GT(dot(face, n), 0) << name << " triangle " << t / 3;
         }
+    };
+    for (const Case& c : cases)
+        check(primitiveMeshData(c.type, 16), primitiveName(c.type), c.lo, c.hi);
+
+    // A box divided into cells: the same box, its faces covered exactly once.
+    MeshData divided = boxMeshData(4, 2, 3);
+    check(divided, "divided box", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f});
+    EXPECT_EQ(divided.triangleCount(), 2u * 2 * (4 * 2 + 3 * 2 + 4 * 3));
+    float area = 0;
+    for (std::size_t t = 0; t < divided.indices.size(); t += 3) {
+        Vector3 a = divided.positions[divided.indices[t]];
+        area += cross(divided.positions[divided.indices[t + 1]] - a,
+                      divided.positions[divided.indices[t + 2]] - a)
+                    .length() /
+                2;
     }
+    EXPECT_NEAR(area, 6, 1e-4);
+    MeshData plain = primitiveMeshData(PrimitiveType::Box), one = boxMeshData(1, 1, 1);
+    EXPECT_EQ(one.indices, plain.indices);
+    EXPECT_EQ(one.positions.size(), plain.positions.size());
     EXPECT_EQ(primitiveMeshData(PrimitiveType::None).triangleCount(), 0u);
 }
 
