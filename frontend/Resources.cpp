@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <stb/stb_image.h>
+#include <tuple>
 
 namespace frontend {
 
@@ -84,6 +85,33 @@ GpuMesh& Resources::mesh(const engine::Mesh* m, int detail) {
     return meshes_.emplace(key, upload(meshData(m, detail))).first->second;
 }
 
+const Resources::Levels& Resources::levels(const std::shared_ptr<engine::Mesh>& m) {
+    auto it = levels_.find(m.get());
+    if (it != levels_.end()) {
+        const std::weak_ptr<engine::Mesh>& held = it->second.asset;
+        if (!held.owner_before(m) && !m.owner_before(held) && (!m || !held.expired()))
+            return it->second.levels;
+        levels_.erase(it);
+    }
+    LevelsEntry e{m, {}};
+    for (int i = 0; i < kDetailLevels; ++i)
+        e.levels[static_cast<std::size_t>(i)] = &mesh(m.get(), i);
+    return levels_.insert_or_assign(m.get(), std::move(e)).first->second.levels;
+}
+
+const Resources::Levels& Resources::dividedBox(int cellsX, int cellsY, int cellsZ) {
+    std::array<int, 3> key{cellsX, cellsY, cellsZ};
+    auto it = dividedBoxes_.find(key);
+    if (it != dividedBoxes_.end()) return it->second;
+    std::string name = "box|" + std::to_string(cellsX) + "x" + std::to_string(cellsY) + "x" +
+                       std::to_string(cellsZ);
+    GpuMesh* g =
+        &meshes_.emplace(name, upload(engine::boxMeshData(cellsX, cellsY, cellsZ))).first->second;
+    Levels levels;
+    levels.fill(g);
+    return dividedBoxes_.emplace(key, levels).first->second;
+}
+
 GpuMesh Resources::upload(const engine::MeshData& d) {
     GpuMesh g;
     g.vao = makeVertexArray();
@@ -117,6 +145,7 @@ GpuMesh Resources::upload(const engine::MeshData& d) {
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(d.indices.size());
     g.triangles = d.triangleCount();
+    std::tie(g.boundsMin, g.boundsMax) = d.bounds();
     return g;
 }
 

@@ -8,10 +8,12 @@
 #include "engine/render/PrimitiveMesh.h"
 #include "frontend/Gl.h"
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace frontend {
 
@@ -20,6 +22,7 @@ struct GpuMesh {
     GlBuffer vertices, indices;
     GLsizei indexCount = 0;
     std::size_t triangles = 0;
+    engine::Vector3 boundsMin, boundsMax; // around every vertex, in the mesh's own space
 };
 
 class Resources {
@@ -38,6 +41,12 @@ public:
     /// The mesh's buffers at a level of detail (0 the finest; a mesh with one level gives the
     /// same buffers for all), made on first use; the instance attributes are the caller's.
     GpuMesh& mesh(const engine::Mesh* m, int detail = 0);
+    /// The mesh's buffers at every level of detail, kept by the asset itself: what a renderer
+    /// asks for every frame, so it costs a lookup by address, not one by name.
+    using Levels = std::array<GpuMesh*, kDetailLevels>;
+    const Levels& levels(const std::shared_ptr<engine::Mesh>& m);
+    /// A box divided into cells on its faces (see engine::boxMeshData), the same at every level.
+    const Levels& dividedBox(int cellsX, int cellsY, int cellsZ);
     /// Geometry for a mesh, as mesh() uploads it (exposed for the stand-in rules' tests).
     engine::MeshData meshData(const engine::Mesh* m, int detail = 0);
 
@@ -51,6 +60,12 @@ private:
     };
     std::map<const engine::Texture*, TextureEntry> textures_;
     std::map<std::string, GpuMesh> meshes_;
+    struct LevelsEntry {
+        std::weak_ptr<engine::Mesh> asset; // a freed asset's address may come back
+        Levels levels;
+    };
+    std::unordered_map<const engine::Mesh*, LevelsEntry> levels_;
+    std::map<std::array<int, 3>, Levels> dividedBoxes_;
     GlTexture white_;
 };
 

@@ -4,34 +4,39 @@
 // it casts shadows), up to four point lights nearest the camera and an ambient term, with the
 // camera's distance fog towards its background colour.
 //
+// Under a software rasteriser lighting is most of a frame, so each pixel does as little as it
+// can: the sun, its shadow and its highlight are lit per pixel; ambient and point lights at the
+// vertices (big boxes are drawn with their faces divided into cells for it); the shader is
+// compiled without what a draw does not need (LitProgram.h); the sun's shadow map is drawn
+// again only when it would change (ShadowMap.h).
+//
 // Objects are drawn instanced: one draw call per mesh and texture in each pass (shadow and
 // main; the main pass in a few slices of depth), so a level of thousands of props still takes
 // only tens of calls. The opaque ones are drawn near to far, so that hidden surfaces mostly fail
-// the depth test before they are lit (under a software rasteriser lighting is most of a frame).
-// Round primitives that are small on the screen are drawn with fewer segments, in the shadow too.
-// Transparent objects are drawn after the opaque ones, farthest first.
+// the depth test before they are lit. Round primitives that are small on the screen are drawn
+// with fewer segments, in the shadow too. Transparent objects are drawn after the opaque ones,
+// farthest first.
 #pragma once
 
 #include "frontend/Gl.h"
+#include "frontend/LitProgram.h"
 #include "frontend/Mat4.h"
+#include "frontend/Resources.h"
+#include "frontend/ShadowMap.h"
 
+#include <array>
 #include <cstddef>
-
-namespace engine {
-struct Mesh;
-}
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace frontend {
 
-class Resources;
-struct GpuMesh;
-
 struct DrawFigures {
     int drawCalls = 0;
     std::size_t triangles = 0;
-    int objects = 0; // drawn in the main passes
+    int objects = 0;     // drawn in the main passes
+    int shadowDraws = 0; // times the shadow map has been drawn so far
 };
 
 class SceneRenderer {
@@ -43,14 +48,14 @@ public:
     /// Draws every camera into the current framebuffer of `width` x `height` pixels.
     DrawFigures draw(int width, int height);
 
-    /// The shadow map's side in texels.
-    static constexpr int kShadowSize = 2048;
-    /// How far from the camera shadows reach.
-    static constexpr float kShadowDistance = 30;
     /// A round mesh whose bounding radius covers more pixels than this is drawn at full
     /// detail, one over the coarse figure at the middle level, a smaller one at the coarsest.
     static constexpr float kFineDetailPixels = 64;
     static constexpr float kCoarseDetailPixels = 24;
+    /// Point lights are lit at the vertices: a box's faces are divided into cells no bigger
+    /// than this (at most kMaxCells along a side), so big floors and walls are lit evenly.
+    static constexpr float kCellSize = 1;
+    static constexpr int kMaxCells = 64;
     /// Opaque objects are drawn in slices of this depth from the camera, nearest first.
     static constexpr float kSliceDepth = 3;
     static constexpr int kSlices = 8;
@@ -63,16 +68,16 @@ private:
         float uvST[4];
     };
     struct Item {
-        const engine::Mesh* source;
-        GpuMesh* mesh;       // at the level of detail the current camera sees it
-        GpuMesh* shadowMesh; // the coarsest: a shadow's outline needs few segments
+        const Resources::Levels* levels; // the coarsest casts the shadow: its outline needs
+                                         // few segments
+        GpuMesh* mesh;                   // at the level of detail the current camera sees it
         GLuint texture;
         bool transparent;
         bool casts;
-        float distance; // along the current camera's view
-        bool seen;      // by the current camera
-        float radius;   // bounding sphere, world units
-        engine::Vector3 center;
+        float distance;         // along the current camera's view
+        bool seen;              // by the current camera
+        float radius;           // bounding sphere around the world box, world units
+        engine::Vector3 center; // of the world box
         Instance instance;
     };
     /// What a pass draws: depth alone (the shadow map) or lit colours.
@@ -82,13 +87,36 @@ private:
     void drawBatches(const std::vector<const Item*>& items, GlBuffer& buffer, Pass pass,
                      DrawFigures& figures);
     void bindInstances(GLuint buffer, std::size_t first);
+    /// The lit variant `v`, compiled on first use; null with `error` when the driver refuses.
+    LitProgram* lit(const LitVariant& v, std::string& error);
+    /// Switches to variant `v` with the current camera's values.
+    void useLit(const LitVariant& v);
+
+    /// What every lit variant takes for one camera.
+    struct LitUniforms {
+        Mat4 viewProj, lightLookup;
+        engine::Vector3 sunDir, sunColor, ambient, eye, fogColor;
+        float fogDensity = 0;
+        struct Point {
+            std::array<float, 4> position; // w: one over the range
+            engine::Vector3 color;
+        };
+        std::vector<Point> points;
+    };
 
     Resources& resources_;
-    GlProgram lit_, depth_;
-    GlFramebuffer shadowFbo_;
-    GlTexture shadowMap_;
+    std::array<std::unique_ptr<LitProgram>, LitVariant::kCount> lit_;
+    LitVariant litBase_; // the current camera's variant before the texture is known
+    LitUniforms litUniforms_;
+    unsigned litStamp_ = 0; // counts cameras drawn
+    GlProgram depth_;
+    GLint depthViewProj_ = -1;
+    ShadowMap shadow_;
     GlBuffer mainInstances_, shadowInstances_;
     std::vector<Item> items_;
+    Bounds scene_; // around every item
+    std::vector<const Item*> casters_;
+    std::vector<ShadowMap::Caster> casterKeys_;
     std::vector<Instance> staging_;
 };
 

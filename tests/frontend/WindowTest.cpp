@@ -92,6 +92,38 @@ TEST(Window, AResizedWindowReportsItsSizeAndKeepsTheMenuInTheMiddle) {
     world.frames(2);
 }
 
+TEST(Window, TheSunsShadowIsDrawnAgainOnlyWhenACasterChanges) {
+    WindowWorld world("Room");
+    CRINDLE_NEED_WINDOW(world);
+    world.frames(1);
+    ASSERT_NE(world.find("Canvas"), nullptr);
+    world.find("Canvas")->setActive(false); // the menu would hide the floor
+    world.frames(1);
+    const int drawn = world.window->figures().shadowDraws;
+    EXPECT_GE(drawn, 1);
+    // Nothing moves, and then only the camera turns a little: the map still serves.
+    world.frames(3);
+    world.find("Eye")->transform().rotate({0, 2, 0});
+    world.frames(1);
+    EXPECT_EQ(world.window->figures().shadowDraws, drawn);
+    frontend::Pixels before = world.shot();
+
+    // The crate and the pillar stop casting: the map is drawn again and the floor where their
+    // shadows lay is lit, while nothing gets darker.
+    for (const char* caster : {"Crate", "Pillar"})
+        world.find(caster)->getComponent<engine::MeshRenderer>()->setCastShadows(false);
+    const frontend::Pixels& after = world.shot();
+    EXPECT_EQ(world.window->figures().shadowDraws, drawn + 1);
+    int lighter = 0, darker = 0;
+    for (std::size_t i = 0; i < after.rgba.size(); i += 4) {
+        int d = after.rgba[i + 1] - before.rgba[i + 1];
+        lighter += d > 20;
+        darker += d < -20;
+    }
+    EXPECT_GT(lighter, 300);
+    EXPECT_LT(darker, 10);
+}
+
 TEST(Window, AssetsThatCannotBeHadAreNamedOnceAndStoodInFor) {
     WindowWorld world("Room");
     CRINDLE_NEED_WINDOW(world);

@@ -1,0 +1,197 @@
+#include "frontend/LitProgram.h"
+
+namespace frontend {
+
+namespace {
+
+// What every mesh vertex and every instance give (SceneRenderer binds them so).
+const char* kInputs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iM0;
+layout(location = 4) in vec4 iM1;
+layout(location = 5) in vec4 iM2;
+layout(location = 6) in vec4 iM3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iEmission;
+layout(location = 9) in vec4 iUvST;
+)";
+
+const char* kLitVertex = R"(
+uniform mat4 uViewProj;
+uniform vec3 uSunDir;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+out vec3 vNormal;
+// The light that does not depend on the sun: ambient and the point lights.
+out vec3 vLit;
+// Towards the sun plus towards the eye, for the highlight.
+out vec3 vHalf;
+// An object's colours are the same over all of it: nothing to interpolate.
+flat out vec4 vColor;
+flat out vec3 vEmission;
+#if TEXTURED
+out vec2 vUv;
+#endif
+#if SHADOWED
+// The map's coordinates: the light's view with the step from -1..1 to 0..1 folded in.
+uniform mat4 uLightViewProj;
+out vec3 vShadow;
+#endif
+#if POINT_LIGHTS > 0
+uniform vec4 uPointPos[POINT_LIGHTS];
+uniform vec3 uPointColor[POINT_LIGHTS];
+#endif
+#if FOG
+uniform float uFogDensity;
+out float vFog;
+#endif
+vec3 toLinear(vec3 c) { return c * c; }
+void main() {
+    mat4 m = mat4(iM0, iM1, iM2, iM3);
+    vec4 w = m * vec4(aPos, 1.0);
+    // Objects are placed by translation, rotation and scale, so the normals' matrix is the
+    // model's divided by each axis's scale squared (no general inverse needed per vertex).
+    mat3 m3 = mat3(m);
+    vec3 n = normalize(
+        m3 * (aNormal / vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2]))));
+    vNormal = n;
+    vec3 lit = uAmbient;
+#if POINT_LIGHTS > 0
+    // Point lights are lit at the vertices (large faces are drawn divided into cells for
+    // them): they fade linearly to nothing at their range (w holds 1 / range), and one inverse
+    // square root gives both the distance and the direction.
+    for (int i = 0; i < POINT_LIGHTS; ++i) {
+        vec3 d = uPointPos[i].xyz - w.xyz;
+        float dd = max(dot(d, d), 1e-8);
+        float inv = inversesqrt(dd);
+        float att = max(1.0 - dd * inv * uPointPos[i].w, 0.0);
+        lit += uPointColor[i] * (max(dot(n, d), 0.0) * inv * att);
+    }
+#endif
+    vLit = lit;
+    vec3 toEye = uEye - w.xyz;
+    vHalf = -uSunDir + toEye * inversesqrt(max(dot(toEye, toEye), 1e-8));
+    vColor = vec4(toLinear(iColor.rgb), iColor.a);
+    vEmission = toLinear(iEmission.rgb);
+#if TEXTURED
+    vUv = aUv * iUvST.xy + iUvST.zw;
+#endif
+#if SHADOWED
+    vShadow = (uLightViewProj * w).xyz;
+#endif
+#if FOG
+    vFog = exp(-uFogDensity * length(toEye));
+#endif
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kLitFragment = R"(
+in vec3 vNormal;
+in vec3 vLit;
+in vec3 vHalf;
+flat in vec4 vColor;
+flat in vec3 vEmission;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+#if TEXTURED
+in vec2 vUv;
+uniform sampler2D uTex;
+#endif
+#if SHADOWED
+in vec3 vShadow;
+uniform sampler2DShadow uShadow;
+#endif
+#if FOG
+in float vFog;
+uniform vec3 uFogColor;
+#endif
+out vec4 outColor;
+vec3 toLinear(vec3 c) { return c * c; }
+void main() {
+#if TEXTURED
+    vec4 tex = texture(uTex, vUv);
+    vec3 albedo = vColor.rgb * toLinear(tex.rgb);
+#else
+    vec4 tex = vec4(1.0);
+    vec3 albedo = vColor.rgb;
+#endif
+    vec3 n = normalize(vNormal);
+    float nl = max(dot(n, -uSunDir), 0.0);
+#if SHADOWED
+    // One lookup with linear filtering compares the four nearest texels and blends them: a
+    // 2 x 2 filter, soft over a texel. The map covers all the view holds, so no test is
+    // needed for being outside it; beyond its far side is in the sun.
+    float sh = texture(uShadow, vec3(vShadow.xy, min(vShadow.z, 1.0)));
+#else
+    float sh = 1.0;
+#endif
+    // The highlight's power of 32 by squaring, cheaper than pow() on a software rasteriser;
+    // a side turned away from the sun has none.
+    float h = max(dot(n, normalize(vHalf)), 0.0);
+    h *= h;
+    h *= h;
+    h *= h;
+    h *= h;
+    h *= h;
+    float sun = nl * sh;
+    float shine = nl > 0.0 ? h * 0.12 * sh : 0.0;
+    vec3 c = albedo * (vLit + uSunColor * sun) + uSunColor * shine + vEmission;
+#if FOG
+    c = mix(toLinear(uFogColor), c, vFog);
+#endif
+    outColor = vec4(sqrt(max(c, vec3(0.0))), vColor.a * tex.a);
+}
+)";
+
+const char* kDepthVertex = R"(
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0)); }
+)";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+} // namespace
+
+int LitVariant::index() const {
+    return ((textured * 2 + shadowed) * (kMaxPointLights + 1) + pointLights) * 2 + fog;
+}
+
+bool compileLit(const LitVariant& v, LitProgram& out, std::string& error) {
+    std::string defines = "#version 330 core\n#define TEXTURED " + std::to_string(v.textured) +
+                          "\n#define SHADOWED " + std::to_string(v.shadowed) +
+                          "\n#define POINT_LIGHTS " + std::to_string(v.pointLights) +
+                          "\n#define FOG " + std::to_string(v.fog) + "\n";
+    std::string vs = defines + kInputs + kLitVertex, fs = defines + kLitFragment;
+    out.program = GlProgram(linkProgram(vs.c_str(), fs.c_str(), error));
+    if (!out.program) return false;
+    GLuint p = out.program.get();
+    auto at = [p](const std::string& name) { return glGetUniformLocation(p, name.c_str()); };
+    out.viewProj = at("uViewProj");
+    out.lightViewProj = at("uLightViewProj");
+    out.tex = at("uTex");
+    out.shadow = at("uShadow");
+    out.sunDir = at("uSunDir");
+    out.sunColor = at("uSunColor");
+    out.ambient = at("uAmbient");
+    out.eye = at("uEye");
+    out.fogColor = at("uFogColor");
+    out.fogDensity = at("uFogDensity");
+    for (int i = 0; i < LitVariant::kMaxPointLights; ++i) {
+        std::string idx = "[" + std::to_string(i) + "]";
+        out.pointPos[static_cast<std::size_t>(i)] = at("uPointPos" + idx);
+        out.pointColor[static_cast<std::size_t>(i)] = at("uPointColor" + idx);
+    }
+    return true;
+}
+
+GLuint linkDepthProgram(std::string& error) {
+    std::string vs = std::string("#version 330 core\n") + kInputs + kDepthVertex;
+    return linkProgram(vs.c_str(), kDepthFragment, error);
+}
+
+} // namespace frontend
