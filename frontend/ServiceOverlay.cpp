@@ -1,6 +1,7 @@
 #include "frontend/ServiceOverlay.h"
 
 #include "frontend/UiRenderer.h"
+#include "platform/sandbox/PersonChoice.h"
 #include "platform/sandbox/SandboxServices.h"
 #include "platform/sandbox/Sandboxes.h"
 
@@ -305,33 +306,42 @@ bool ServiceOverlay::release(engine::Vector2 p) {
 void ServiceOverlay::act(const OverlayAction& a) {
     auto* sb = sandboxes();
     if (!sb) return;
+    using C = platform::PersonChoice::Kind;
+    platform::PersonChoice choice;
+    choice.id = a.id;
     switch (a.kind) {
     case Kind::None:
     case Kind::Block:
-        break;
+        return;
+    case Kind::RateStars:
+        // Only the dialog's own state: the rating is made by its submit.
+        stars_[a.id] = a.stars;
+        return;
     case Kind::CloseAd:
-        sb->ads().closeAd(a.id);
+        choice.kind = C::CloseAd;
         break;
     case Kind::ClickAd:
-        sb->ads().clickAd(a.id);
+        choice.kind = C::ClickAd;
         break;
     case Kind::ClickBanner:
-        sb->ads().clickBanner(a.id);
+        choice.kind = C::ClickBanner;
         break;
     case Kind::GiveConsent:
-    case Kind::RefuseConsent:
-        sb->consent().answerForm(a.id, a.kind == Kind::GiveConsent);
+        choice.kind = C::GiveConsent;
         break;
-    case Kind::RateStars:
-        stars_[a.id] = a.stars;
+    case Kind::RefuseConsent:
+        choice.kind = C::RefuseConsent;
         break;
     case Kind::SubmitRating:
-        if (a.stars > 0) sb->review().leaveFlow(a.id, a.stars);
+        if (a.stars <= 0) return;
+        choice.kind = C::Rate;
+        choice.stars = a.stars;
         break;
     case Kind::LeaveReview:
-        sb->review().leaveFlow(a.id, std::nullopt);
+        choice.kind = C::LeaveReview;
         break;
     }
+    if (platform::answerOnScreen(*sb, choice) && onAnswer_) onAnswer_(choice);
 }
 
 } // namespace frontend

@@ -5,7 +5,8 @@
 // are panels with their buttons.
 //
 // What is drawn comes from the sandboxes' view of the screen (platform/sandbox/SandboxScreen.h);
-// the person's clicks on it go to the sandboxes' entry points, never to the game, which hears of
+// the person's clicks on it become choices (platform/sandbox/PersonChoice.h) made through the
+// sandboxes' entry points, never given to the game, which hears of
 // them the way it hears of a real service: through the answers the sandbox then delivers on its
 // worker. One layout decides both what is drawn and what a click hits.
 #pragma once
@@ -14,6 +15,7 @@
 #include "engine/math/Vector.h"
 #include "platform/sandbox/SandboxScreen.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,7 +23,8 @@
 
 namespace platform {
 class Sandboxes;
-}
+struct PersonChoice;
+} // namespace platform
 
 namespace frontend {
 
@@ -90,6 +93,11 @@ public:
     bool press(engine::Vector2 p);
     bool release(engine::Vector2 p);
     bool modal() const { return layout_.modal; }
+    /// Runs after each choice the sandboxes took from a click (platform/sandbox/PersonChoice.h),
+    /// naming what it acted on: a recording writes it down.
+    void onAnswer(std::function<void(const platform::PersonChoice&)> handler) {
+        onAnswer_ = std::move(handler);
+    }
     const OverlayLayout& layout() const { return layout_; }
 
 private:
@@ -98,6 +106,7 @@ private:
     OverlayLayout layout_;
     std::optional<OverlayAction> pressed_;
     std::map<platform::ScreenId, int> stars_;
+    std::function<void(const platform::PersonChoice&)> onAnswer_;
 };
 
 } // namespace frontend
