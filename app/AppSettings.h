@@ -35,6 +35,9 @@ struct AppSettings {
     std::optional<std::filesystem::path> dataDir;
     /// The remote-configuration document the sandbox serves; empty: its default.
     std::optional<std::filesystem::path> remoteConfig;
+    /// A file of sandbox settings lines (docs/scenarios.md, Outside services) applied to the
+    /// sandboxes before the first frame.
+    std::optional<std::filesystem::path> sandbox;
     /// The project file; empty: content/project.json at the repo root or working directory.
     std::optional<std::filesystem::path> project;
 };

@@ -23,6 +23,8 @@ const char* usageText() {
            "                        scenario file that replays it headless (crindle run FILE)\n"
            "  --data-dir DIR        folder of the preference store\n"
            "  --remote-config FILE  remote-configuration document for the sandbox service\n"
+           "  --sandbox FILE        the sandbox services' settings: the ads, consent, analytics,\n"
+           "                        remote and review lines of a scenario file\n"
            "  --project FILE        project file (default: content/project.json at the repo\n"
            "                        root or in the working directory)\n"
            "  --demo                run the demo scene built in code, not the project\n"
@@ -116,6 +118,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             cl.settings.dataDir = std::string(value(arg));
         } else if (arg == "--remote-config") {
             cl.settings.remoteConfig = std::string(value(arg));
+        } else if (arg == "--sandbox") {
+            std::string_view v = value(arg);
+            if (v.empty() && cl.error.empty()) refuse("--sandbox needs a file");
+            cl.settings.sandbox = std::string(v);
         } else if (arg == "--project") {
             cl.settings.project = std::string(value(arg));
         } else if (arg.size() > 1 && arg[0] == '-') {

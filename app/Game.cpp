@@ -13,6 +13,7 @@
 #include "frontend/Frontend.h"
 #include "platform/sandbox/SandboxServices.h"
 #include "scenario/FrameTrace.h"
+#include "scenario/sandbox/SandboxScenarioCommands.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -86,8 +87,18 @@ int runGame(const AppSettings& settings, std::string_view program) {
     std::filesystem::path remoteConfig = settings.remoteConfig.value_or(
         projectFile ? projectFile->parent_path() / "remote-config.json"
                     : std::filesystem::path("content/remote-config.json"));
-    platform::installSandboxServices(runtime, remoteConfig,
-                                     engine::dataDirectory(settings.dataDir));
+    auto& sandboxes = platform::installSandboxServices(runtime, remoteConfig,
+                                                       engine::dataDirectory(settings.dataDir));
+    std::vector<std::string> sandboxLines;
+    if (settings.sandbox) {
+        std::string error;
+        auto read = readSandboxSettings(*settings.sandbox, error);
+        if (!read || !read->apply(sandboxes, error)) {
+            engine::Log::error(error);
+            return 1;
+        }
+        sandboxLines = read->lines;
+    }
     // Each launch picks differently, as players expect; scenario runs keep the fixed seed.
     engine::Random::initState(std::random_device{}());
 
@@ -106,7 +117,8 @@ int runGame(const AppSettings& settings, std::string_view program) {
         }
         runtime.scenes().loadScene(0);
         if (settings.record) {
-            recorder = startRecording(runtime, *settings.record, *projectFile, remoteConfig, error);
+            recorder = startRecording(runtime, *settings.record, *projectFile, remoteConfig,
+                                      sandboxLines, error);
             if (!recorder) {
                 engine::Log::error(error);
                 return 1;

@@ -25,16 +25,16 @@ std::filesystem::path shown(const std::filesystem::path& path) {
 
 } // namespace
 
-std::unique_ptr<frontend::Recorder> startRecording(engine::Runtime& runtime,
-                                                   const std::filesystem::path& file,
-                                                   const std::filesystem::path& project,
-                                                   const std::filesystem::path& remoteConfig,
-                                                   std::string& error) {
+std::unique_ptr<frontend::Recorder>
+startRecording(engine::Runtime& runtime, const std::filesystem::path& file,
+               const std::filesystem::path& project, const std::filesystem::path& remoteConfig,
+               std::vector<std::string> sandboxLines, std::string& error) {
     auto recorder = frontend::Recorder::open(file, error);
     if (!recorder) return nullptr;
     frontend::Recorder::Start start;
     start.project = shown(project);
     start.remoteConfig = shown(remoteConfig);
+    start.sandboxLines = std::move(sandboxLines);
     // A `clock` line names whole seconds: the session starts on one.
     auto now = std::chrono::floor<std::chrono::seconds>(runtime.clock().utcNow());
     runtime.clock().setUtcNow(now);

@@ -45,6 +45,9 @@ std::unique_ptr<Frontend> Frontend::open(engine::Runtime& runtime, const WindowR
         f->sound_ = WindowSound::open();
     }
     f->overlay_ = std::make_unique<ServiceOverlay>();
+    if (Recorder* recorder = run.showOnly ? nullptr : run.recorder)
+        f->overlay_->onAnswer(
+            [recorder](const platform::PersonChoice& choice) { recorder->answered(choice); });
     // Drawing comes after lateUpdate, before the end of the frame's destructions.
     f->drawHook_ = runtime.addFrameHook(engine::FramePhase::Draw, [p = f.get()] {
         if (p->options_.showOnly)
@@ -128,10 +131,8 @@ bool Frontend::step(double realDelta) {
     if (overlay_->modal() && window_->pointerCaptured()) window_->setPointerCaptured(false);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (e.type != SDL_QUIT && overlayTakes(e)) {
-            if (options_.recorder) options_.recorder->overlayAnswered();
-            continue;
-        }
+        // The overlay's clicks reach the recording as the choices they made.
+        if (e.type != SDL_QUIT && overlayTakes(e)) continue;
         open = input_->handle(e) && open;
     }
     input_->feedFrame();

@@ -5,6 +5,9 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "platform/sandbox/PersonChoice.h"
+#include "platform/sandbox/SandboxServices.h"
+#include "platform/sandbox/Sandboxes.h"
 
 #include <algorithm>
 #include <charconv>
@@ -102,6 +105,8 @@ void Recorder::begin(const Start& s) {
     line("project " + word(s.project.generic_string()));
     line("remote file " + word(s.remoteConfig.generic_string()));
     line("clock " + s.clockUtc + " " + std::to_string(s.localOffsetMinutes));
+    for (const std::string& l : s.sandboxLines)
+        line(l);
     line("seed " + std::to_string(s.seed));
     for (const auto& e : s.store) {
         storeAtStart_[e.key] = e;
@@ -113,6 +118,9 @@ void Recorder::begin(const Start& s) {
         }
         line("pref set " + word(e.key) + " " + valueText(e.value));
     }
+    // The window is there from the first frame: the ads, forms and dialogs shown wait for the
+    // person's choices, which follow where they were made.
+    line("person at-screen on");
     firstScene_ = s.firstScene;
 }
 
@@ -126,14 +134,8 @@ void Recorder::input(const std::string& text) {
     line(text);
 }
 
-void Recorder::overlayAnswered() {
-    input("# here the player answered an outside service's overlay; the replay's sandbox answers "
-          "by its own settings");
-    if (!saidOverlay_)
-        engine::Log::warning("recording: answers to the outside services' overlays are not "
-                             "replayed; " +
-                             file_.string() + " may end differently");
-    saidOverlay_ = true;
+void Recorder::answered(const platform::PersonChoice& choice) {
+    input("person " + platform::toString(choice));
 }
 
 void Recorder::screen(int width, int height) {
@@ -157,6 +159,23 @@ double Recorder::frame(double realDelta) {
     ++frames_;
     if (frames_ % kFlushEveryFrames == 0) out_.flush();
     return step;
+}
+
+void Recorder::sandboxEnd(platform::Sandboxes& sb) {
+    using F = platform::AdFormat;
+    std::map<F, int> shows;
+    for (auto& show : sb.ads().shows())
+        ++shows[show.format];
+    for (auto [format, n] : shows)
+        line("ads expect shows " + std::string(platform::toString(format)) + " " +
+             std::to_string(n));
+    if (int n = sb.consent().formsShown()) line("consent expect forms-shown " + std::to_string(n));
+    if (int n = sb.review().flowsShown()) line("review expect shown " + std::to_string(n));
+    std::map<std::string, int> events;
+    for (auto& e : sb.analytics().events())
+        ++events[e.name];
+    for (auto& [name, n] : events)
+        if (fitsALine(name)) line("analytics expect count " + word(name) + " " + std::to_string(n));
 }
 
 Recorder::Snapshot Recorder::snapshot(engine::Runtime& runtime) {
@@ -211,6 +230,7 @@ bool Recorder::finish(engine::Runtime& runtime, std::string& error) {
     for (auto& [path, state] : first_)
         if (!last.count(path) && !runtime.findByPath(path, true))
             line("expect absent " + word(path));
+    if (auto* sb = platform::installedSandboxServices()) sandboxEnd(*sb);
     out_.flush();
     out_.close();
     if (!out_) {

@@ -3,11 +3,14 @@
 #include "scenario/sandbox/SandboxScenarioCommands.h"
 
 #include "engine/runtime/Runtime.h"
+#include "platform/sandbox/PersonChoice.h"
 #include "platform/sandbox/SandboxServices.h"
 #include "platform/sandbox/Sandboxes.h"
 #include "scenario/Commands.h"
 
+#include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -83,6 +86,8 @@ platform::Sandboxes* sandboxes() {
     return platform::installedSandboxServices();
 }
 
+using SandboxStep = std::function<Outcome(platform::Sandboxes&)>;
+
 /// Wraps an action that needs the sandboxes.
 template <class F> Action withSandboxes(F f) {
     return [f](Context&) -> Outcome {
@@ -92,8 +97,8 @@ template <class F> Action withSandboxes(F f) {
     };
 }
 
-template <class F> Action adsChange(std::vector<platform::AdFormat> list, F change) {
-    return withSandboxes([list, change](platform::Sandboxes& sb) {
+template <class F> SandboxStep adsChange(std::vector<platform::AdFormat> list, F change) {
+    return SandboxStep([list, change](platform::Sandboxes& sb) {
         for (auto format : list)
             sb.ads().updateSettings(format, change);
         return Outcome::pass();
@@ -107,6 +112,22 @@ Outcome expectCount(const char* what, long long expected, long long found) {
 
 void add(const char* name, const char* usage, scenario::CommandParser parser) {
     scenario::addScenarioCommand(name, usage, std::move(parser));
+}
+
+/// A setting of the sandboxes: a scenario command, and a line a --sandbox file may hold.
+struct Steering {
+    std::string name, usage;
+    std::function<SandboxStep(ArgReader&)> parser;
+};
+
+std::vector<Steering>& steeringTable() {
+    static std::vector<Steering> table;
+    return table;
+}
+
+void steer(const char* name, const char* usage, std::function<SandboxStep(ArgReader&)> parser) {
+    steeringTable().push_back({name, usage, parser});
+    add(name, usage, [parser](ArgReader& in) -> Action { return withSandboxes(parser(in)); });
 }
 
 // ---- ads ---------------------------------------------------------------------------------
@@ -130,51 +151,51 @@ std::optional<platform::AdError> adError(ArgReader& in) {
 }
 
 void addAdsCommands() {
-    add("ads fill", "ads fill <format> <on|off>", [](ArgReader& in) {
+    steer("ads fill", "ads fill <format> <on|off>", [](ArgReader& in) {
         auto list = formats(in);
         bool fill = onOff(in, "<on|off>");
         return adsChange(list, [fill](platform::AdFormatSettings& s) { s.fill = fill; });
     });
-    add("ads latency", "ads latency <format> <seconds>", [](ArgReader& in) {
+    steer("ads latency", "ads latency <format> <seconds>", [](ArgReader& in) {
         auto list = formats(in);
         double seconds = in.number("<seconds>", 0, 3600);
         return adsChange(list,
                          [seconds](platform::AdFormatSettings& s) { s.loadLatency = seconds; });
     });
-    add("ads load-error", "ads load-error <format> <code|none> [\"message\"]", [](ArgReader& in) {
+    steer("ads load-error", "ads load-error <format> <code|none> [\"message\"]", [](ArgReader& in) {
         auto list = formats(in);
         auto error = adError(in);
         return adsChange(list, [error](platform::AdFormatSettings& s) { s.loadError = error; });
     });
-    add("ads show-error", "ads show-error <format> <code|none> [\"message\"]", [](ArgReader& in) {
+    steer("ads show-error", "ads show-error <format> <code|none> [\"message\"]", [](ArgReader& in) {
         auto list = formats(in);
         auto error = adError(in);
         return adsChange(list, [error](platform::AdFormatSettings& s) { s.showError = error; });
     });
-    add("ads ready", "ads ready <format> <true|false>", [](ArgReader& in) {
+    steer("ads ready", "ads ready <format> <true|false>", [](ArgReader& in) {
         auto list = formats(in);
         bool ready = in.boolean("<true|false>");
         return adsChange(list, [ready](platform::AdFormatSettings& s) { s.readyToShow = ready; });
     });
-    add("ads viewer", "ads viewer <format> <watches|skips>", [](ArgReader& in) {
+    steer("ads viewer", "ads viewer <format> <watches|skips>", [](ArgReader& in) {
         auto list = formats(in);
         auto viewer = in.choice("<watches|skips>", {"watches", "skips"}) == "watches"
                           ? platform::Viewer::WatchesToEnd
                           : platform::Viewer::Skips;
         return adsChange(list, [viewer](platform::AdFormatSettings& s) { s.viewer = viewer; });
     });
-    add("ads watch", "ads watch <format> <seconds>", [](ArgReader& in) {
+    steer("ads watch", "ads watch <format> <seconds>", [](ArgReader& in) {
         auto list = formats(in);
         double seconds = in.number("<seconds>", 0, 3600);
         return adsChange(list,
                          [seconds](platform::AdFormatSettings& s) { s.watchSeconds = seconds; });
     });
-    add("ads clicks", "ads clicks <format> <true|false>", [](ArgReader& in) {
+    steer("ads clicks", "ads clicks <format> <true|false>", [](ArgReader& in) {
         auto list = formats(in);
         bool clicks = in.boolean("<true|false>");
         return adsChange(list, [clicks](platform::AdFormatSettings& s) { s.clicks = clicks; });
     });
-    add("ads paid", "ads paid <format> <value micros> <currency code>", [](ArgReader& in) {
+    steer("ads paid", "ads paid <format> <value micros> <currency code>", [](ArgReader& in) {
         auto list = formats(in);
         long long micros = in.integer("<value micros>", 0);
         std::string currency = in.word("<currency code>");
@@ -183,9 +204,9 @@ void addAdsCommands() {
             s.paidValue = platform::AdValue{micros, currency};
         });
     });
-    add("ads init-latency", "ads init-latency <seconds>", [](ArgReader& in) {
+    steer("ads init-latency", "ads init-latency <seconds>", [](ArgReader& in) {
         double seconds = in.number("<seconds>", 0, 3600);
-        return withSandboxes([seconds](platform::Sandboxes& sb) {
+        return SandboxStep([seconds](platform::Sandboxes& sb) {
             sb.ads().setInitLatency(seconds);
             return Outcome::pass();
         });
@@ -223,8 +244,8 @@ void addAdsCommands() {
 
 // ---- consent -----------------------------------------------------------------------------
 
-template <class F> Action consentChange(F change) {
-    return withSandboxes([change](platform::Sandboxes& sb) {
+template <class F> SandboxStep consentChange(F change) {
+    return SandboxStep([change](platform::Sandboxes& sb) {
         auto s = sb.consent().settings();
         change(s);
         sb.consent().setSettings(s);
@@ -239,43 +260,44 @@ platform::ConsentStatus consentStatus(ArgReader& in, std::string_view what) {
 }
 
 void addConsentCommands() {
-    add("consent status", "consent status <unknown|not-required|required|obtained>",
-        [](ArgReader& in) {
-            auto status = consentStatus(in, "<status>");
-            return consentChange(
-                [status](platform::ConsentSettings& s) { s.statusAfterUpdate = status; });
-        });
-    add("consent form", "consent form <available|none>", [](ArgReader& in) {
+    steer("consent status", "consent status <unknown|not-required|required|obtained>",
+          [](ArgReader& in) {
+              auto status = consentStatus(in, "<status>");
+              return consentChange(
+                  [status](platform::ConsentSettings& s) { s.statusAfterUpdate = status; });
+          });
+    steer("consent form", "consent form <available|none>", [](ArgReader& in) {
         bool available = in.choice("<available|none>", {"available", "none"}) == "available";
         return consentChange(
             [available](platform::ConsentSettings& s) { s.formAvailable = available; });
     });
-    add("consent after-form", "consent after-form <status>", [](ArgReader& in) {
+    steer("consent after-form", "consent after-form <status>", [](ArgReader& in) {
         auto status = consentStatus(in, "<status>");
         return consentChange(
             [status](platform::ConsentSettings& s) { s.statusAfterForm = status; });
     });
-    add("consent error", "consent error <update|load|show> <\"message\"|none>", [](ArgReader& in) {
-        std::string step = in.choice("<update|load|show>", {"update", "load", "show"});
-        auto word = in.next("<\"message\"|none>");
-        std::optional<platform::ConsentError> error;
-        if (word.quoted || word.text != "none")
-            error = platform::ConsentError{platform::ConsentErrorCode::Internal, word.text};
-        return consentChange([step, error](platform::ConsentSettings& s) {
-            if (step == "update")
-                s.updateError = error;
-            else if (step == "load")
-                s.loadError = error;
-            else
-                s.showError = error;
-        });
-    });
-    add("consent latency", "consent latency <seconds>", [](ArgReader& in) {
+    steer("consent error", "consent error <update|load|show> <\"message\"|none>",
+          [](ArgReader& in) {
+              std::string step = in.choice("<update|load|show>", {"update", "load", "show"});
+              auto word = in.next("<\"message\"|none>");
+              std::optional<platform::ConsentError> error;
+              if (word.quoted || word.text != "none")
+                  error = platform::ConsentError{platform::ConsentErrorCode::Internal, word.text};
+              return consentChange([step, error](platform::ConsentSettings& s) {
+                  if (step == "update")
+                      s.updateError = error;
+                  else if (step == "load")
+                      s.loadError = error;
+                  else
+                      s.showError = error;
+              });
+          });
+    steer("consent latency", "consent latency <seconds>", [](ArgReader& in) {
         double seconds = in.number("<seconds>", 0, 3600);
         return consentChange(
             [seconds](platform::ConsentSettings& s) { s.updateLatency = s.loadLatency = seconds; });
     });
-    add("consent answer", "consent answer <seconds>", [](ArgReader& in) {
+    steer("consent answer", "consent answer <seconds>", [](ArgReader& in) {
         double seconds = in.number("<seconds>", 0, 3600);
         return consentChange(
             [seconds](platform::ConsentSettings& s) { s.answerSeconds = seconds; });
@@ -291,7 +313,7 @@ void addConsentCommands() {
 // ---- analytics ---------------------------------------------------------------------------
 
 void addAnalyticsCommands() {
-    add("analytics dependencies", "analytics dependencies <status>", [](ArgReader& in) {
+    steer("analytics dependencies", "analytics dependencies <status>", [](ArgReader& in) {
         using D = platform::DependencyStatus;
         D status =
             named<D>(in, "<status>",
@@ -299,14 +321,14 @@ void addAnalyticsCommands() {
                       D::UnavailableMissing, D::UnavailablePermission, D::UnavailableUpdateRequired,
                       D::UnavailableUpdating, D::UnavailableOther},
                      [](D d) { return platform::toString(d); });
-        return withSandboxes([status](platform::Sandboxes& sb) {
+        return SandboxStep([status](platform::Sandboxes& sb) {
             sb.analytics().setDependencyStatus(status);
             return Outcome::pass();
         });
     });
-    add("analytics latency", "analytics latency <seconds>", [](ArgReader& in) {
+    steer("analytics latency", "analytics latency <seconds>", [](ArgReader& in) {
         double seconds = in.number("<seconds>", 0, 3600);
-        return withSandboxes([seconds](platform::Sandboxes& sb) {
+        return SandboxStep([seconds](platform::Sandboxes& sb) {
             sb.analytics().setCheckLatency(seconds);
             return Outcome::pass();
         });
@@ -356,8 +378,8 @@ void addAnalyticsCommands() {
 
 // ---- remote ------------------------------------------------------------------------------
 
-template <class F> Action remoteChange(F change) {
-    return withSandboxes([change](platform::Sandboxes& sb) {
+template <class F> SandboxStep remoteChange(F change) {
+    return SandboxStep([change](platform::Sandboxes& sb) {
         auto s = sb.remoteConfig().settings();
         change(s);
         sb.remoteConfig().setSettings(s);
@@ -377,35 +399,37 @@ void addRemoteCommands() {
             return Outcome::pass();
         });
     });
-    add("remote json", "remote json <json>", [](ArgReader& in) {
+    steer("remote json", "remote json <json>", [](ArgReader& in) {
         std::string text = in.json("<json>").dump();
-        return withSandboxes([text](platform::Sandboxes& sb) {
+        return SandboxStep([text](platform::Sandboxes& sb) {
             sb.remoteConfig().setDocumentText(text);
             return Outcome::pass();
         });
     });
-    add("remote text", "remote text \"<document>\"", [](ArgReader& in) {
+    steer("remote text", "remote text \"<document>\"", [](ArgReader& in) {
         std::string text = in.word("<document>");
-        return withSandboxes([text](platform::Sandboxes& sb) {
+        return SandboxStep([text](platform::Sandboxes& sb) {
             sb.remoteConfig().setDocumentText(text);
             return Outcome::pass();
         });
     });
-    add("remote fault", "remote fault <none|network-error|throttled|cancelled>", [](ArgReader& in) {
-        using F = platform::FetchFault;
-        F fault = named<F>(in, "<fault>", {F::None, F::NetworkError, F::Throttled, F::Cancelled},
+    steer("remote fault", "remote fault <none|network-error|throttled|cancelled>",
+          [](ArgReader& in) {
+              using F = platform::FetchFault;
+              F fault =
+                  named<F>(in, "<fault>", {F::None, F::NetworkError, F::Throttled, F::Cancelled},
                            [](F f) { return platform::toString(f); });
-        return remoteChange([fault](platform::RemoteConfigSettings& s) {
-            s.fetchFault = fault;
-            s.faultReason.clear();
-        });
-    });
-    add("remote activate-fails", "remote activate-fails <true|false>", [](ArgReader& in) {
+              return remoteChange([fault](platform::RemoteConfigSettings& s) {
+                  s.fetchFault = fault;
+                  s.faultReason.clear();
+              });
+          });
+    steer("remote activate-fails", "remote activate-fails <true|false>", [](ArgReader& in) {
         bool fails = in.boolean("<true|false>");
         return remoteChange(
             [fails](platform::RemoteConfigSettings& s) { s.activateFails = fails; });
     });
-    add("remote latency", "remote latency <seconds>", [](ArgReader& in) {
+    steer("remote latency", "remote latency <seconds>", [](ArgReader& in) {
         double seconds = in.number("<seconds>", 0, 3600);
         return remoteChange(
             [seconds](platform::RemoteConfigSettings& s) { s.fetchLatency = seconds; });
@@ -428,8 +452,8 @@ platform::ReviewErrorCode reviewCode(ArgReader& in) {
                     [](R r) { return platform::toString(r); });
 }
 
-template <class F> Action reviewChange(F change) {
-    return withSandboxes([change](platform::Sandboxes& sb) {
+template <class F> SandboxStep reviewChange(F change) {
+    return SandboxStep([change](platform::Sandboxes& sb) {
         auto s = sb.review().settings();
         change(s);
         sb.review().setSettings(s);
@@ -438,15 +462,15 @@ template <class F> Action reviewChange(F change) {
 }
 
 void addReviewCommands() {
-    add("review request-error", "review request-error <code>", [](ArgReader& in) {
+    steer("review request-error", "review request-error <code>", [](ArgReader& in) {
         auto code = reviewCode(in);
         return reviewChange([code](platform::ReviewSettings& s) { s.requestError = code; });
     });
-    add("review launch-error", "review launch-error <code>", [](ArgReader& in) {
+    steer("review launch-error", "review launch-error <code>", [](ArgReader& in) {
         auto code = reviewCode(in);
         return reviewChange([code](platform::ReviewSettings& s) { s.launchError = code; });
     });
-    add("review latency", "review latency <seconds>", [](ArgReader& in) {
+    steer("review latency", "review latency <seconds>", [](ArgReader& in) {
         double seconds = in.number("<seconds>", 0, 3600);
         return reviewChange([seconds](platform::ReviewSettings& s) {
             s.requestLatency = s.launchLatency = seconds;
@@ -457,6 +481,52 @@ void addReviewCommands() {
         return withSandboxes([n](platform::Sandboxes& sb) {
             return expectCount("store review flows shown", n, sb.review().flowsShown());
         });
+    });
+}
+
+// ---- person ------------------------------------------------------------------------------
+
+/// Makes the person's choice as a click in the window makes it; fails when nothing it could be
+/// made on waits for the person.
+Action personChooses(platform::PersonChoice::Kind kind, std::string unitId = {}, int stars = 0) {
+    return withSandboxes([kind, unitId, stars](platform::Sandboxes& sb) {
+        platform::PersonChoice choice;
+        choice.kind = kind;
+        choice.unitId = unitId;
+        choice.stars = stars;
+        std::string why;
+        if (platform::answerOnScreen(sb, choice, &why)) return Outcome::pass();
+        return Outcome::expected("something on screen for the person to answer with \"" +
+                                     platform::toString(choice) + "\"",
+                                 why);
+    });
+}
+
+void addPersonCommands() {
+    using K = platform::PersonChoice::Kind;
+    add("person at-screen", "person at-screen <on|off>", [](ArgReader& in) {
+        bool person = onOff(in, "<on|off>");
+        return withSandboxes([person](platform::Sandboxes& sb) {
+            sb.setPersonAtScreen(person);
+            return Outcome::pass();
+        });
+    });
+    add("person ad", "person ad <close|click>", [](ArgReader& in) {
+        bool close = in.choice("<close|click>", {"close", "click"}) == "close";
+        return personChooses(close ? K::CloseAd : K::ClickAd);
+    });
+    add("person banner click", "person banner click <unit id>",
+        [](ArgReader& in) { return personChooses(K::ClickBanner, in.word("<unit id>")); });
+    add("person consent", "person consent <give|refuse>", [](ArgReader& in) {
+        bool give = in.choice("<give|refuse>", {"give", "refuse"}) == "give";
+        return personChooses(give ? K::GiveConsent : K::RefuseConsent);
+    });
+    add("person review", "person review <1-5|later>", [](ArgReader& in) {
+        if (in.peekPlain() == "later") {
+            in.word("<1-5|later>");
+            return personChooses(K::LeaveReview);
+        }
+        return personChooses(K::Rate, {}, static_cast<int>(in.integer("<1-5|later>", 1, 5)));
     });
 }
 
@@ -492,6 +562,63 @@ void addSandboxCommands() {
 
 } // namespace
 
+std::optional<SandboxSettings> readSandboxSettings(const fs::path& file, std::string& error) {
+    registerSandboxScenarioCommands();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": cannot read the sandbox settings";
+        return std::nullopt;
+    }
+    SandboxSettings out;
+    int number = 0;
+    for (std::string raw; std::getline(in, raw);) {
+        ++number;
+        auto refuse = [&](const std::string& message) {
+            error = file.string() + ":" + std::to_string(number) + ": " + message;
+            return std::nullopt;
+        };
+        std::string_view line = scenario::detail::stripComment(raw);
+        scenario::detail::WordCursor cursor(line);
+        if (cursor.atEnd()) continue;
+        std::string name = cursor.peekPlain(2);
+        auto& table = steeringTable();
+        auto it = std::find_if(table.begin(), table.end(),
+                               [&](const Steering& s) { return s.name == name; });
+        if (it == table.end())
+            return refuse("'" + name +
+                          "' is not a setting of the sandbox services (only the ads, consent, "
+                          "analytics, remote and review settings of a scenario file are)");
+        scenario::detail::WordCursor::Word skipped;
+        std::string ignored;
+        cursor.next(skipped, ignored);
+        cursor.next(skipped, ignored);
+        scenario::ScriptNeeds needs;
+        ArgReader reader(it->name, it->usage, cursor, needs);
+        try {
+            SandboxStep step = it->parser(reader);
+            if (reader.more())
+                reader.fail("unexpected '" + reader.word("") + "' after the arguments");
+            out.steps.push_back(std::move(step));
+        } catch (const scenario::ArgError& e) {
+            return refuse(e.message);
+        }
+        std::size_t start = line.find_first_not_of(" \t");
+        out.lines.emplace_back(line.substr(start == std::string_view::npos ? 0 : start));
+    }
+    return out;
+}
+
+bool SandboxSettings::apply(platform::Sandboxes& sb, std::string& error) const {
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        Outcome outcome = steps[i](sb);
+        if (!outcome.passed()) {
+            error = lines[i] + ": " + outcome.message();
+            return false;
+        }
+    }
+    return true;
+}
+
 void registerSandboxScenarioCommands() {
     static bool registered = false;
     if (registered) return;
@@ -503,4 +630,5 @@ void registerSandboxScenarioCommands() {
     addRemoteCommands();
     addReviewCommands();
     addSandboxCommands();
+    addPersonCommands();
 }

@@ -148,6 +148,55 @@ TEST(Crindle, RunExitCodesNameFileAndLine) {
                                       ":2: expect pref coins 5\n"));
 }
 
+// --sandbox steers the game's sandboxes with a scenario file's settings lines: the consent form
+// comes up at start (answered by the sandbox headless); anything else is refused by line.
+TEST(Crindle, SandboxSettingsSteerTheGamesServicesAndRefuseOtherLines) {
+    fs::path dir = scratch();
+    fs::path project = fs::path(CRINDLE_SOURCE_DIR) / "tests/fixtures/record/services/project.json";
+    auto run = [&](const fs::path& settings) {
+        return crindle({"--headless", "--frames", "120", "--data-dir", (dir / "data").string(),
+                        "--project", project.string(), "--sandbox", settings.string()},
+                       dir);
+    };
+    Result form = run(write(dir / "form.scenario",
+                            "# asked at once\nconsent status required\nconsent form available\n"
+                            "consent answer 0.5\n"));
+    EXPECT_EQ(form.code, 0) << form.err;
+    EXPECT_THAT(form.err, HasSubstr("No Error in OnShowForm"));
+    Result none = run(write(dir / "none.scenario", "consent form none\n"));
+    EXPECT_THAT(none.err, ::testing::Not(HasSubstr("OnShowForm")));
+
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"consent form available\nads expect shows rewarded 1\n",
+         "bad.scenario:2: 'ads expect' is not a setting of the sandbox services"},
+        {"load 0\n", "bad.scenario:1: 'load 0' is not a setting"},
+        {"ads watch rewarded forever\n", "bad.scenario:1: ads watch: <seconds>"},
+        {"ads fill rewarded on off\n", "bad.scenario:1: ads fill: unexpected 'off'"},
+    };
+    for (const Case& c : cases) {
+        Result bad = run(write(dir / "bad.scenario", c.text));
+        EXPECT_EQ(bad.code, 1) << c.text;
+        EXPECT_THAT(bad.err, HasSubstr(c.error)) << c.text;
+    }
+    Result missing = run(dir / "missing.scenario");
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_THAT(missing.err, HasSubstr("cannot read the sandbox settings"));
+
+    // A person's choice with nothing on screen for it fails the line, saying what was missing.
+    Result nothing =
+        crindle({"run", write(dir / "nothing.scenario", "person ad close\nperson at-screen on\n"
+                                                        "person consent give\n")
+                            .string()},
+                dir);
+    EXPECT_EQ(nothing.code, 1);
+    EXPECT_THAT(nothing.err, HasSubstr("nothing.scenario:1: expected something on screen for the "
+                                       "person to answer with \"ad close\", found no person at "
+                                       "the screen"));
+}
+
 // Bytes that are not UTF-8, in a scene file and in a scenario file, reach the terminal escaped:
 // in the log's error lines and in the runner's own failure line.
 TEST(Crindle, OutsideBytesThatAreNotUtf8AreShownEscaped) {

@@ -92,6 +92,34 @@ std::string without(const std::string& text, const std::string& prefix) {
     return out;
 }
 
+/// Waits until the game's output holds `text` `times` times; false after 30 seconds.
+bool waitFor(const Game& game, const std::string& text, int times = 1) {
+    for (int i = 0; i < 300; ++i) {
+        std::string out = game.output();
+        int found = 0;
+        for (auto at = out.find(text); at != std::string::npos; at = out.find(text, at + 1))
+            ++found;
+        if (found >= times) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+/// The game's own log lines (the hub's), with their frame and game time.
+std::vector<std::string> hubLines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        auto r = line.find(" r ");
+        auto end = line.find("] ");
+        if (line.rfind("[f ", 0) != 0 || r == std::string::npos || end == std::string::npos ||
+            line.find("CustomUtilitiesSettings: ", end) == std::string::npos)
+            continue;
+        out.push_back(line.substr(0, r) + line.substr(end)); // the real time differs
+    }
+    return out;
+}
+
 } // namespace
 
 TEST(Record, ASessionPlayedInTheWindowReplaysHeadlessToTheSameEnd) {
@@ -141,6 +169,77 @@ TEST(Record, ASessionPlayedInTheWindowReplaysHeadlessToTheSameEnd) {
     Result stood = crindle({"run", still.string()}, folder);
     EXPECT_EQ(stood.code, 1) << stood.out << stood.err;
     EXPECT_NE(stood.err.find("found (0, 0, -4)"), std::string::npos) << stood.err;
+}
+
+// The outside services' overlays answered in the window: the consent form given, the app-open ad
+// closed, a rewarded video watched to the end and one closed early. The recording makes the same
+// choices at the same frames, so the replay logs the same lines at the same frames and ends with
+// the same wallet, pending doubling and service records.
+TEST(Record, TheAnswersToTheServicesOverlaysReplayHeadless) {
+    CRINDLE_NEED_XDOTOOL_HERE();
+    fs::path folder = scratch();
+    fs::path session = folder / "session.scenario";
+    fs::path fixture = kSource / "tests/fixtures/record/services";
+    Game game({"--project", (fixture / "project.json").string(), "--data-dir",
+               (folder / "data").string(), "--remote-config",
+               (kSource / "content/remote-config.json").string(), "--sandbox",
+               (fixture / "sandbox.scenario").string(), "--trace", "--record", session.string()},
+              folder);
+    ASSERT_TRUE(game.running());
+    ASSERT_TRUE(xdotool({"search", "--sync", "--name", "^Crindle$", "windowmove", "0", "0"}));
+    auto clickAt = [](int x, int y) {
+        return xdotool({"mousemove", std::to_string(x), std::to_string(y), "sleep", "0.2", "click",
+                        "1", "sleep", "0.3"});
+    };
+    // The overlay's buttons at 1280 x 720: "Consent", the ads' close; the menu's two videos.
+    const int consentX = 777, consentY = 473, closeX = 1189, closeY = 38;
+    ASSERT_TRUE(waitFor(game, "sandbox: consent: form loaded")) << game.output();
+    ASSERT_TRUE(xdotool({"sleep", "0.3"}));
+    ASSERT_TRUE(clickAt(consentX, consentY));
+    ASSERT_TRUE(waitFor(game, "Displayed app open ad")) << game.output();
+    ASSERT_TRUE(clickAt(closeX, closeY));
+    ASSERT_TRUE(waitFor(game, "Closed app open ad")) << game.output();
+
+    // "Video: +500", watched until the reward is earned, then closed.
+    ASSERT_TRUE(xdotool({"sleep", "0.5"}));
+    ASSERT_TRUE(clickAt(440, 360));
+    ASSERT_TRUE(waitFor(game, "rewarded ad 'ca-app-pub-3940256099942544/5224354917' reward earned"))
+        << game.output();
+    ASSERT_TRUE(clickAt(closeX, closeY));
+    ASSERT_TRUE(waitFor(game, "rewarded ad 'ca-app-pub-3940256099942544/5224354917' closed"));
+    // "Video: double", closed at once: skipped, no reward, the doubling left pending.
+    ASSERT_TRUE(xdotool({"sleep", "0.5"}));
+    ASSERT_TRUE(clickAt(840, 360));
+    ASSERT_TRUE(waitFor(game, "rewarded ad 'ca-app-pub-3940256099942544/5224354917' opened", 2));
+    ASSERT_TRUE(clickAt(closeX, closeY));
+    ASSERT_TRUE(waitFor(game, "rewarded ad 'ca-app-pub-3940256099942544/5224354917' closed", 2));
+    ASSERT_TRUE(xdotool({"sleep", "0.3"}));
+    ASSERT_EQ(game.close(), 0) << game.output();
+    std::string window = game.output();
+
+    std::string recorded = slurp(session);
+    EXPECT_EQ(linesStarting(recorded, "person "),
+              (std::vector<std::string>{"person at-screen on", "person consent give",
+                                        "person ad close", "person ad close", "person ad close"}))
+        << recorded;
+    for (const char* line : {"consent form available", "ads watch rewarded 1",
+                             "expect pref total_coins 500", "ads expect shows Rewarded 2",
+                             "ads expect shows AppOpen 1", "consent expect forms-shown 1"})
+        EXPECT_NE(recorded.find(std::string("\n") + line + "\n"), std::string::npos)
+            << "no line '" << line << "' in\n"
+            << recorded;
+
+    Result replay = crindle({"run", "--trace", session.string()}, folder);
+    ASSERT_EQ(replay.code, 0) << replay.out << replay.err;
+    auto shown = hubLines(window), replayed = hubLines(replay.err);
+    EXPECT_GT(shown.size(), 20u) << window;
+    EXPECT_EQ(replayed, shown);
+
+    // The end depends on the choices: without them the form and the ads wait for nobody.
+    fs::path unanswered = folder / "unanswered.scenario";
+    std::ofstream(unanswered) << without(without(recorded, "person ad "), "person consent ");
+    Result waited = crindle({"run", unanswered.string()}, folder);
+    EXPECT_EQ(waited.code, 1) << waited.out << waited.err;
 }
 
 TEST(Record, AFixedStepSessionWritesOneStepAndReplays) {
