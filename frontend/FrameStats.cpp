@@ -7,7 +7,9 @@
 
 namespace frontend {
 
-void FrameStats::add(double seconds, int drawCalls, std::size_t triangles) {
+void FrameStats::add(double seconds, int drawCalls, std::size_t triangles, int shadowDraws) {
+    if (times_.empty()) firstShadowDraws_ = shadowDraws;
+    lastShadowDraws_ = shadowDraws;
     times_.push_back(seconds);
     drawCalls_ += drawCalls;
     triangles_ += static_cast<double>(triangles);
@@ -44,6 +46,9 @@ std::string FrameStats::report() const {
     std::snprintf(line, sizeof line,
                   "fps: per frame %.0f draw calls, %.0f triangles; peak memory %.0f MB\n",
                   drawCalls_ / n, triangles_ / n, peakMemoryMegabytes());
+    out += line;
+    std::snprintf(line, sizeof line, "fps: shadow map drawn %d times in %zu frames\n",
+                  lastShadowDraws_ - firstShadowDraws_, times_.size());
     out += line;
     return out;
 }

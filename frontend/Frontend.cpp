@@ -170,7 +170,7 @@ int Frontend::run(std::ostream& out) {
         bool lastFrame = options_.frames > 0 && n >= options_.frames;
         if (lastFrame && options_.screenshot) captureNextFrame();
         bool open = step(options_.fixedStep.value_or(real));
-        if (n > 1) stats.add(real, figures_.drawCalls, figures_.triangles);
+        if (n > 1) stats.add(real, figures_.drawCalls, figures_.triangles, figures_.shadowDraws);
         if (!open || lastFrame) break;
         if (!options_.uncapped) {
             int target = engine::Application::targetFrameRate();

@@ -63,13 +63,14 @@ TEST(FrameStats, ReportsTheSteadyWindowAndTheDrawFigures) {
     EXPECT_EQ(stats.report(), "");
     // Thirty slow warm-up frames, then steady 10 ms frames.
     for (int i = 0; i < 150; ++i)
-        stats.add(i < 30 ? 0.5 : 0.010, 40, 1000);
+        stats.add(i < 30 ? 0.5 : 0.010, 40, 1000, i / 50);
     std::string r = stats.report();
     EXPECT_THAT(r, HasSubstr("fps: 150 frames, "));
     EXPECT_THAT(r, HasSubstr("median 10.00 ms"));
     EXPECT_THAT(r, HasSubstr("max 500.00 ms"));
     EXPECT_THAT(r, HasSubstr("fps: frames 30-119 100.00 fps\n"));
     EXPECT_THAT(r, HasSubstr("per frame 40 draw calls, 1000 triangles; peak memory "));
+    EXPECT_THAT(r, HasSubstr("fps: shadow map drawn 2 times in 150 frames\n"));
 }
 
 TEST(ServiceOverlay, BannersSitAtTheirPositions) {
