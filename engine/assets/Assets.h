@@ -37,11 +37,26 @@ struct AudioClip {
 /// Meshes the front-end generates itself, by name; "none" is a mesh read from a file.
 enum class PrimitiveType { None, Box, Sphere, Capsule, Cylinder, Plane, Quad };
 
+/// One piece of a mesh composed in data: a primitive moved, turned (Euler degrees, as transforms
+/// take them) and sized in the mesh's own space.
+struct MeshPart {
+    PrimitiveType primitive = PrimitiveType::Box;
+    Vector3 position{0, 0, 0};
+    Vector3 rotation{0, 0, 0};
+    Vector3 scale{1, 1, 1};
+};
+
 struct Mesh {
     static constexpr const char* kKind = "mesh";
     std::string name;
     std::string file;
     PrimitiveType primitive = PrimitiveType::None;
+    /// A composed mesh's pieces, each one of its sub-meshes in order (a renderer's material i
+    /// covers piece i); empty for a primitive or a file.
+    std::vector<MeshPart> parts;
+
+    /// How many sub-meshes a renderer's materials map to: one per part, else the one.
+    std::size_t subMeshCount() const { return parts.empty() ? 1 : parts.size(); }
 };
 
 /// The primitive's scene-file name ("box", "sphere", "capsule", "cylinder", "plane", "quad"),

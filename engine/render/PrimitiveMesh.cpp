@@ -1,5 +1,7 @@
 #include "engine/render/PrimitiveMesh.h"
 
+#include "engine/math/Quaternion.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -128,6 +130,61 @@ MeshData boxMeshData(int cellsX, int cellsY, int cellsZ) {
     b.grid({0, h, 0}, {h, 0, 0}, {0, 0, h}, {0, 1, 0}, cellsX, cellsZ);    // top
     b.grid({0, -h, 0}, {h, 0, 0}, {0, 0, -h}, {0, -1, 0}, cellsX, cellsZ); // bottom
     return b.m;
+}
+
+MeshData MeshData::subMesh(std::size_t index) const {
+    MeshData out;
+    if (index >= subMeshCount()) return out;
+    SubMesh range = subMeshes.empty() ? SubMesh{0, static_cast<std::uint32_t>(indices.size())}
+                                      : subMeshes[index];
+    std::size_t end =
+        std::min<std::size_t>(indices.size(), std::size_t{range.firstIndex} + range.indexCount);
+    std::vector<std::uint32_t> renumbered(positions.size(), UINT32_MAX);
+    for (std::size_t i = range.firstIndex; i < end; ++i) {
+        std::uint32_t v = indices[i];
+        if (v >= positions.size()) continue;
+        if (renumbered[v] == UINT32_MAX) {
+            renumbered[v] = static_cast<std::uint32_t>(out.positions.size());
+            out.positions.push_back(positions[v]);
+            if (v < normals.size()) out.normals.push_back(normals[v]);
+            if (v < uvs.size()) out.uvs.push_back(uvs[v]);
+        }
+        out.indices.push_back(renumbered[v]);
+    }
+    return out;
+}
+
+MeshData meshData(const Mesh& mesh, int segments) {
+    if (mesh.parts.empty()) return primitiveMeshData(mesh.primitive, segments);
+    MeshData out;
+    for (const MeshPart& part : mesh.parts) {
+        MeshData piece = primitiveMeshData(part.primitive, segments);
+        Quaternion turn = Quaternion::euler(part.rotation);
+        Vector3 s = part.scale;
+        // Normals go through the inverse of the scale; a mirroring scale turns the winding.
+        auto safe = [](float v) { return std::fabs(v) < 1e-6f ? (v < 0 ? -1e-6f : 1e-6f) : v; };
+        Vector3 inverse{1 / safe(s.x), 1 / safe(s.y), 1 / safe(s.z)};
+        bool mirrored = s.x * s.y * s.z < 0;
+        auto first = static_cast<std::uint32_t>(out.positions.size());
+        for (std::size_t i = 0; i < piece.positions.size(); ++i) {
+            Vector3 p = piece.positions[i];
+            out.positions.push_back(part.position +
+                                    turn * Vector3{p.x * s.x, p.y * s.y, p.z * s.z});
+            Vector3 n = piece.normals[i];
+            out.normals.push_back(
+                (turn * Vector3{n.x * inverse.x, n.y * inverse.y, n.z * inverse.z}).normalized());
+            out.uvs.push_back(piece.uvs[i]);
+        }
+        SubMesh range{static_cast<std::uint32_t>(out.indices.size()),
+                      static_cast<std::uint32_t>(piece.indices.size())};
+        for (std::size_t t = 0; t + 2 < piece.indices.size(); t += 3) {
+            std::uint32_t a = piece.indices[t], b = piece.indices[t + 1], c = piece.indices[t + 2];
+            if (mirrored) std::swap(b, c);
+            out.indices.insert(out.indices.end(), {first + a, first + b, first + c});
+        }
+        out.subMeshes.push_back(range);
+    }
+    return out;
 }
 
 MeshData primitiveMeshData(PrimitiveType type, int segments) {

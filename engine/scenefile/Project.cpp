@@ -85,6 +85,45 @@ struct Reader {
     }
 };
 
+/// A composed mesh's "parts": a list of {"primitive", "position", "rotation", "scale"}, in
+/// place of a primitive or a file.
+bool readMeshParts(Reader& r, const Json& entry, const std::string& where,
+                   std::vector<MeshPart>& out) {
+    const Json& parts = entry["parts"];
+    if (entry.contains("primitive") || entry.contains("file"))
+        return r.fail(where, "a mesh is a \"primitive\", a \"file\" or composed of \"parts\", "
+                             "one of them");
+    if (!parts.is_array() || parts.empty())
+        return r.fail(where, "\"parts\" must be a list of one or more primitives, found " +
+                                 (parts.is_array() ? "an empty list" : describeJson(parts)));
+    NoReferences none;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const Json& p = parts[i];
+        std::string at = where + ": parts[" + std::to_string(i) + "]";
+        if (!r.keys(p, at, {"primitive", "position", "rotation", "scale"}, {"primitive"}))
+            return false;
+        MeshPart part;
+        const Json& type = p["primitive"];
+        part.primitive =
+            type.is_string() ? primitiveNamed(type.get<std::string>()) : PrimitiveType::None;
+        if (part.primitive == PrimitiveType::None)
+            return r.fail(at, "\"primitive\" is one of box, sphere, capsule, cylinder, plane "
+                              "and quad, found " +
+                                  describeJson(type));
+        for (auto [key, dst] : {std::pair<const char*, Vector3*>{"position", &part.position},
+                                {"rotation", &part.rotation},
+                                {"scale", &part.scale}}) {
+            if (!p.contains(key)) continue;
+            std::string err = detail::vector3Type().read(dst, p[key], none);
+            if (!err.empty()) return r.fail(at, std::string("\"") + key + "\": " + err);
+        }
+        if (part.scale.x == 0 || part.scale.y == 0 || part.scale.z == 0)
+            return r.fail(at, "\"scale\" has a 0: the part would be flat");
+        out.push_back(part);
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<Project> Project::read(const std::filesystem::path& file, std::string& error) {
@@ -224,7 +263,7 @@ std::optional<Project> Project::parse(std::string_view text, const std::filesyst
                 else if (k == "animations")
                     ok = r.keys(a, where, {"name", "length", "loop", "curves"}, {"name", "curves"});
                 else
-                    ok = r.keys(a, where, {"name", "file", "primitive"}, {"name"});
+                    ok = r.keys(a, where, {"name", "file", "primitive", "parts"}, {"name"});
                 if (!ok || !r.text(a, "name", where, e.name)) return std::nullopt;
                 where += " '" + e.name + "'";
                 if (!r.text(a, "file", where, e.file, true) ||
@@ -322,6 +361,8 @@ std::optional<Project> Project::parse(std::string_view text, const std::filesyst
                     }
                     e.primitive = v.get<std::string>();
                 }
+                if (a.contains("parts") && !readMeshParts(r, a, where, e.parts))
+                    return std::nullopt;
                 if (k == "animations") {
                     auto clip = std::make_shared<AnimationClip>();
                     std::string err = AnimationClip::fromJson(a, *clip);
@@ -380,6 +421,7 @@ void Project::install(Runtime& runtime, AssetDatabase& assets) const {
             m->name = e.name;
             m->file = e.file;
             m->primitive = primitiveNamed(e.primitive);
+            m->parts = e.parts;
             assets.add(m);
         } else if (e.kind == AnimationClip::kKind) {
             assets.add(std::make_shared<AnimationClip>(*e.animation));

@@ -3,6 +3,7 @@
 // The format is described in docs/scene-files.md.
 #pragma once
 
+#include "engine/assets/Assets.h"
 #include "engine/math/Vector.h"
 
 #include <filesystem>
@@ -57,6 +58,7 @@ private:
         Vector2 offset{0, 0}, scale{1, 1};
         std::vector<std::pair<std::string, std::string>> properties; // named textures
         std::string primitive;                                       // meshes
+        std::vector<MeshPart> parts;                                 // composed meshes
         std::shared_ptr<const AnimationClip> animation;              // animations
     };
     std::vector<std::string> tags_;

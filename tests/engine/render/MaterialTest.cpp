@@ -173,6 +173,27 @@ TEST_F(SceneAssets, ListedTagsOnlyWhenTheProjectListsTags) {
 
 namespace {
 
+/// Every normal is of length 1 and every triangle winds clockwise seen from the side its
+/// normals face.
+void expectUnitNormalsAndClockwiseFronts(const MeshData& m, const char* name) {
+    EXPECT_EQ(m.normals.size(), m.positions.size());
+    EXPECT_EQ(m.uvs.size(), m.positions.size());
+    for (Vector3 n : m.normals)
+        ASSERT_NEAR(n.length(), 1, 1e-4) << name;
+    for (std::size_t t = 0; t < m.indices.size(); t += 3) {
+        ASSERT_LT(m.indices[t + 2], m.positions.size()) << name;
+        Vector3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
+                d = m.positions[m.indices[t + 2]];
+        Vector3 n =
+            m.normals[m.indices[t]] + m.normals[m.indices[t + 1]] + m.normals[m.indices[t + 2]];
+        Vector3 face = cross(b - a, d - a);
+        // Clockwise seen from the front in a left-handed frame: the cross product of the
+        // edges points along the normal. Degenerate triangles at the poles are skipped.
+        if (face.length() < 1e-7f) continue;
+        ASSERT_GT(dot(face, n), 0) << name << " triangle " << t / 3;
+    }
+}
+
 TEST(PrimitiveMesh, EachPrimitiveHasItsSizeUnitNormalsAndOutwardClockwiseTriangles) {
     struct Case {
         PrimitiveType type;
@@ -194,22 +215,8 @@ TEST(PrimitiveMesh, EachPrimitiveHasItsSizeUnitNormalsAndOutwardClockwiseTriangl
         EXPECT_NEAR(hi.x, chi.x, 1e-4) << name;
         EXPECT_NEAR(hi.y, chi.y, 1e-4) << name;
         EXPECT_NEAR(hi.z, chi.z, 1e-4) << name;
-        EXPECT_EQ(m.normals.size(), m.positions.size());
-        EXPECT_EQ(m.uvs.size(), m.positions.size());
-        for (Vector3 n : m.normals)
-            ASSERT_NEAR(n.length(), 1, 1e-4) << name;
-        for (std::size_t t = 0; t < m.indices.size(); t += 3) {
-            ASSERT_LT(m.indices[t + 2], m.positions.size()) << name;
-            Vector3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
-                    d = m.positions[m.indices[t + 2]];
-            Vector3 n =
-                m.normals[m.indices[t]] + m.normals[m.indices[t + 1]] + m.normals[m.indices[t + 2]];
-            Vector3 face = cross(b - a, d - a);
-            // Clockwise seen from the front in a left-handed frame: the cross product of the
-            // edges points along the normal. Degenerate triangles at the poles are skipped.
-            if (face.length() < 1e-7f) continue;
-            ASSERT_GT(dot(face, n), 0) << name << " triangle " << t / 3;
-        }
+        expectUnitNormalsAndClockwiseFronts(m, name);
+        EXPECT_EQ(m.subMeshCount(), 1u) << name;
     };
     for (const Case& c : cases)
         check(primitiveMeshData(c.type, 16), primitiveName(c.type), c.lo, c.hi);
@@ -231,6 +238,52 @@ TEST(PrimitiveMesh, EachPrimitiveHasItsSizeUnitNormalsAndOutwardClockwiseTriangl
     EXPECT_EQ(one.indices, plain.indices);
     EXPECT_EQ(one.positions.size(), plain.positions.size());
     EXPECT_EQ(primitiveMeshData(PrimitiveType::None).triangleCount(), 0u);
+}
+
+TEST(PrimitiveMesh, AComposedMeshPlacesEachPartAsASubMeshOfItsOwn) {
+    Mesh stool;
+    stool.name = "stool";
+    stool.parts = {{PrimitiveType::Cylinder, {0, 1, 0}, {0, 0, 0}, {1, 0.1f, 1}},
+                   {PrimitiveType::Box, {2, 0, 0}, {0, 0, 0}, {2, 1, 1}},
+                   {PrimitiveType::Quad, {0, 0, 3}, {0, 90, 0}, {1, 1, 1}},
+                   {PrimitiveType::Box, {-3, 0, 0}, {0, 0, 0}, {-1, 1, 1}}}; // mirrored
+    EXPECT_EQ(stool.subMeshCount(), 4u);
+    MeshData all = meshData(stool, 12);
+    ASSERT_EQ(all.subMeshCount(), 4u);
+    expectUnitNormalsAndClockwiseFronts(all, "all");
+    // The ranges follow each other and cover every triangle.
+    std::uint32_t next = 0;
+    for (SubMesh r : all.subMeshes) {
+        EXPECT_EQ(r.firstIndex, next);
+        next += r.indexCount;
+    }
+    EXPECT_EQ(next, all.indices.size());
+
+    struct Case {
+        Vector3 lo, hi;
+    } cases[] = {
+        {{-0.5f, 0.9f, -0.5f}, {0.5f, 1.1f, 0.5f}}, // the seat, flattened and raised
+        {{1, -0.5f, -0.5f}, {3, 0.5f, 0.5f}},       // stretched along x
+        {{0, -0.5f, 2.5f}, {0, 0.5f, 3.5f}},        // turned to face -x
+        {{-3.5f, -0.5f, -0.5f}, {-2.5f, 0.5f, 0.5f}},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        MeshData part = all.subMesh(i);
+        std::string name = "part " + std::to_string(i);
+        ASSERT_GT(part.triangleCount(), 0u) << name;
+        EXPECT_EQ(part.indices.size(), all.subMeshes[i].indexCount) << name;
+        expectUnitNormalsAndClockwiseFronts(part, name.c_str());
+        auto [lo, hi] = part.bounds();
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR((&lo.x)[k], (&cases[i].lo.x)[k], 1e-4) << name << " axis " << k;
+            EXPECT_NEAR((&hi.x)[k], (&cases[i].hi.x)[k], 1e-4) << name << " axis " << k;
+        }
+    }
+    Vector3 quadNormal = all.subMesh(2).normals.front();
+    EXPECT_NEAR(quadNormal.x, -1, 1e-4);
+    EXPECT_EQ(all.subMesh(4).triangleCount(), 0u) << "past the last sub-mesh";
+    // A primitive is its own one sub-mesh.
+    EXPECT_EQ(primitiveMeshData(PrimitiveType::Box).subMesh(0).triangleCount(), 12u);
 }
 
 } // namespace

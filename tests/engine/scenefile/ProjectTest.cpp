@@ -43,7 +43,10 @@ const char* const kProject = R"({
     "sprites": [{"name": "logo", "texture": "logo", "size": [256, 128]}],
     "materials": [{"name": "floor", "texture": "logo", "color": "#FF8000"}],
     "audio": [{"name": "click", "file": "audio/click.wav", "length": 0.2}],
-    "meshes": [{"name": "chair", "file": "meshes/chair.obj"}]
+    "meshes": [{"name": "chair", "file": "meshes/chair.obj"},
+               {"name": "lamp", "parts": [{"primitive": "cylinder", "scale": [0.1, 1, 0.1]},
+                                          {"primitive": "sphere", "position": [0, 1.2, 0],
+                                           "rotation": [0, 45, 0]}]}]
   }
 })";
 
@@ -72,6 +75,14 @@ TEST_F(Projects, InstallsAssetsAndScenesAndLoadsByName) {
     EXPECT_EQ(assets.find<Material>("floor")->color(), (Color{1, 128 / 255.0f, 0, 1}));
     EXPECT_EQ(assets.find<AudioClip>("click")->length, 0.2);
     EXPECT_TRUE(assets.find<Mesh>("chair"));
+    auto lamp = assets.find<Mesh>("lamp");
+    ASSERT_TRUE(lamp);
+    ASSERT_EQ(lamp->subMeshCount(), 2u);
+    EXPECT_EQ(lamp->parts[0].primitive, PrimitiveType::Cylinder);
+    EXPECT_EQ(lamp->parts[0].scale, (Vector3{0.1f, 1, 0.1f}));
+    EXPECT_EQ(lamp->parts[1].position, (Vector3{0, 1.2f, 0}));
+    EXPECT_EQ(lamp->parts[1].rotation, (Vector3{0, 45, 0}));
+    EXPECT_EQ(lamp->parts[1].scale, (Vector3{1, 1, 1}));
 
     ASSERT_TRUE(rt.scenes().loadScene("MainMenu"));
     rt.frame(1.0 / 60);
@@ -166,6 +177,23 @@ TEST_F(Projects, BadProjectFilesAreRefusedNamingTheEntry) {
         {R"({"scenes": [], "assets": {"fonts": []}})",
          "p.json: assets: unknown key 'fonts' (an entry here has textures, sprites, materials, "
          "audio, meshes, animations)"},
+        {R"({"scenes": [], "assets": {"meshes": [{"name": "m", "primitive": "box",
+            "parts": [{"primitive": "box"}]}]}})",
+         "p.json: assets.meshes[0] 'm': a mesh is a \"primitive\", a \"file\" or composed of "
+         "\"parts\", one of them"},
+        {R"({"scenes": [], "assets": {"meshes": [{"name": "m", "parts": []}]}})",
+         "p.json: assets.meshes[0] 'm': \"parts\" must be a list of one or more primitives, "
+         "found an empty list"},
+        {R"({"scenes": [], "assets": {"meshes": [{"name": "m", "parts": [{"primitive": "cube"}]}]}})",
+         "p.json: assets.meshes[0] 'm': parts[0]: \"primitive\" is one of box, sphere, capsule, "
+         "cylinder, plane and quad, found the text \"cube\""},
+        {R"({"scenes": [], "assets": {"meshes": [{"name": "m", "parts": [
+            {"primitive": "box"}, {"primitive": "box", "scale": [1, 0, 1]}]}]}})",
+         "p.json: assets.meshes[0] 'm': parts[1]: \"scale\" has a 0: the part would be flat"},
+        {R"({"scenes": [], "assets": {"meshes": [{"name": "m", "parts": [
+            {"primitive": "box", "colour": "red"}]}]}})",
+         "p.json: assets.meshes[0] 'm': parts[0]: unknown key 'colour' (an entry here has "
+         "primitive, position, rotation, scale)"},
         {R"({"scenes": [], "scenes": []})",
          "p.json: the key 'scenes' is given twice in one object"},
         {"{\"scenes\": [\n}", "p.json:2:1: malformed JSON: syntax error while parsing value - "
