@@ -1,7 +1,7 @@
 // Textures drawn at load by small generators, so the game ships no image files copied from
-// elsewhere: a texture with no file is drawn from its name (a floor's planks, a wall's plaster,
-// a fabric's weave, skin, water's ripples, a checker; anything else a soft noise). The same
-// name always gives the same pixels.
+// elsewhere: a texture with no file is drawn from its name (clothes' prints, a floor's planks, a
+// wall's plaster, a fabric's weave, skin, water's ripples, a checker; anything else a soft
+// noise). The same name always gives the same pixels.
 #pragma once
 
 #include <string_view>
@@ -16,7 +16,13 @@ struct Pixels {
     unsigned char* at(int x, int y) { return &rgba[static_cast<std::size_t>((y * width + x) * 4)]; }
 };
 
-/// The generator picked by words in the name: "floor"/"wood"/"plank", "wall"/"plaster",
+/// The generator picked by words in the name: "dress"/"diaper"/"nappy"/"clothes"/"skirt"/"shirt"
+/// (a print on a light ground for the material's colour to tint, tiling: the print's own word
+/// if the name has one, "stripe", "dot"/"polka", "check"/"gingham"/"plaid", "flower"/"floral",
+/// "knit"/"wool", "heart", "star", "argyle"/"diamond", "quilt"; else by the name's number:
+/// dresses 1 stripes, 2 dots, 3 gingham, 4 flowers, 5 knit, 6 hearts, on from 1 again; the
+/// dresses of a "video" 1 stars, 2 argyle; diapers, on quilted padding, 1 plain, 2 dots,
+/// 3 hearts, 4 stars), "floor"/"wood"/"plank", "wall"/"plaster",
 /// "fabric"/"cloth"/"pyjama"/"blanket", "skin", "water"/"ripple"/"pool", "checker"/"tile";
 /// else noise. Sizes below 1 or above 2048 become 256.
 Pixels generateTexture(std::string_view name, int width, int height);

@@ -46,6 +46,68 @@ TEST(TextureGen, EachKindIsDrawnTheSameEveryTimeAndIsNotFlat) {
               (std::vector<unsigned char>{255, 0, 255, 255}));
 }
 
+/// The mean difference between two columns (or rows) of pixels.
+double lineDifference(const frontend::Pixels& p, int a, int b, bool columns) {
+    double sum = 0;
+    int n = columns ? p.height : p.width;
+    for (int i = 0; i < n; ++i) {
+        const unsigned char* pa =
+            p.rgba.data() +
+            4 * static_cast<std::size_t>(columns ? i * p.width + a : a * p.width + i);
+        const unsigned char* pb =
+            p.rgba.data() +
+            4 * static_cast<std::size_t>(columns ? i * p.width + b : b * p.width + i);
+        for (int k = 0; k < 3; ++k)
+            sum += std::abs(pa[k] - pb[k]);
+    }
+    return sum / n;
+}
+
+TEST(TextureGen, ClothesArePrintedByTheirNamesAndTile) {
+    // The wardrobe's textures each have a print of their own, in colour, that repeats without a
+    // seam (materials tile them).
+    const char* wardrobe[] = {"dress1",  "dress2",  "dress3",       "dress4",
+                              "dress5",  "dress6",  "dress_video1", "dress_video2",
+                              "diaper1", "diaper2", "diaper3",      "diaper4"};
+    std::set<std::vector<unsigned char>> prints;
+    for (const char* name : wardrobe) {
+        frontend::Pixels p = frontend::generateTexture(name, 128, 128);
+        EXPECT_EQ(p.rgba, frontend::generateTexture(name, 128, 128).rgba) << name;
+        EXPECT_GT(distinctColours(p), 3u) << name; // not flat, not a two-colour stand-in
+        prints.insert(p.rgba);
+        double interior = 0;
+        for (bool columns : {true, false}) {
+            for (int i = 1; i < 127; ++i)
+                interior = std::max(interior, lineDifference(p, i, i + 1, columns));
+            EXPECT_LE(lineDifference(p, 127, 0, columns), interior)
+                << name << (columns ? ": the left and right edges" : ": the top and bottom");
+        }
+        if (std::string(name) != "diaper1") { // the plain quilted one
+            std::size_t coloured = 0;
+            for (std::size_t i = 0; i < p.rgba.size(); i += 4)
+                coloured += std::max({p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]}) -
+                                std::min({p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]}) >
+                            60;
+            EXPECT_GT(coloured, p.rgba.size() / 4 / 20) << name << ": the print has colour";
+        }
+    }
+    EXPECT_EQ(prints.size(), std::size(wardrobe));
+
+    // A print's own word picks it over the number; numbers past the last print wrap; a print
+    // word that names another kind ("check") stays a print.
+    struct Same {
+        const char* a;
+        const char* b;
+    } same[] = {{"dress_stripes", "dress1"},  {"skirt_polka_dots", "dress2"},
+                {"dress_check", "dress3"},    {"shirt_floral", "dress4"},
+                {"dress7", "dress1"},         {"dress_video3", "dress_video1"},
+                {"diaper_hearts", "diaper3"}, {"clothes", "dress1"}};
+    for (const Same& c : same)
+        EXPECT_EQ(frontend::generateTexture(c.a, 64, 64).rgba,
+                  frontend::generateTexture(c.b, 64, 64).rgba)
+            << c.a << " and " << c.b;
+}
+
 TEST(InputMapper, KeysGetTheNamesTheGameReads) {
     struct Case {
         SDL_Keycode key;
