@@ -51,10 +51,17 @@ GLuint Resources::texture(const std::shared_ptr<engine::Texture>& t) {
 
 namespace {
 
+bool round(engine::PrimitiveType p) {
+    return p == engine::PrimitiveType::Sphere || p == engine::PrimitiveType::Capsule ||
+           p == engine::PrimitiveType::Cylinder;
+}
+
+/// Whether the mesh has levels of detail: it is round, or has a round part.
 bool round(const engine::Mesh* m) {
-    return m && (m->primitive == engine::PrimitiveType::Sphere ||
-                 m->primitive == engine::PrimitiveType::Capsule ||
-                 m->primitive == engine::PrimitiveType::Cylinder);
+    if (!m) return false;
+    if (m->parts.empty()) return round(m->primitive);
+    return std::any_of(m->parts.begin(), m->parts.end(),
+                       [](const engine::MeshPart& p) { return round(p.primitive); });
 }
 
 } // namespace
@@ -62,8 +69,7 @@ bool round(const engine::Mesh* m) {
 engine::MeshData Resources::meshData(const engine::Mesh* m, int detail) {
     engine::MeshData d;
     detail = round(m) ? std::clamp(detail, 0, kDetailLevels - 1) : 0;
-    if (m && m->primitive != engine::PrimitiveType::None)
-        d = engine::primitiveMeshData(m->primitive, kSegments[detail]);
+    if (m) d = engine::meshData(*m, kSegments[detail]);
     if (d.positions.empty() || d.indices.empty()) {
         // Only primitives are drawn from data today; a mesh file or an empty mesh shows as a
         // box so the object is still seen where it stands.
@@ -75,28 +81,38 @@ engine::MeshData Resources::meshData(const engine::Mesh* m, int detail) {
     return d;
 }
 
-GpuMesh& Resources::mesh(const engine::Mesh* m, int detail) {
+GpuMesh& Resources::mesh(const engine::Mesh* m, int detail, std::size_t subMesh) {
     detail = round(m) ? std::clamp(detail, 0, kDetailLevels - 1) : 0;
+    const std::size_t subMeshes = m ? m->subMeshCount() : 1;
+    subMesh = std::min(subMesh, subMeshes - 1);
     std::string key = m ? m->name + "|" + std::to_string(static_cast<int>(m->primitive)) + "|" +
                               std::to_string(detail)
                         : "";
+    if (subMeshes > 1) key += "|" + std::to_string(subMesh);
     auto it = meshes_.find(key);
     if (it != meshes_.end()) return it->second;
-    return meshes_.emplace(key, upload(meshData(m, detail))).first->second;
+    engine::MeshData d = meshData(m, detail);
+    if (d.subMeshCount() > 1) d = d.subMesh(subMesh);
+    return meshes_.emplace(key, upload(d)).first->second;
 }
 
-const Resources::Levels& Resources::levels(const std::shared_ptr<engine::Mesh>& m) {
+const Resources::Levels& Resources::levels(const std::shared_ptr<engine::Mesh>& m,
+                                           std::size_t subMesh) {
+    auto pick = [subMesh](const LevelsEntry& e) -> const Levels& {
+        return e.subMeshes[std::min(subMesh, e.subMeshes.size() - 1)];
+    };
     auto it = levels_.find(m.get());
     if (it != levels_.end()) {
         const std::weak_ptr<engine::Mesh>& held = it->second.asset;
         if (!held.owner_before(m) && !m.owner_before(held) && (!m || !held.expired()))
-            return it->second.levels;
+            return pick(it->second);
         levels_.erase(it);
     }
-    LevelsEntry e{m, {}};
-    for (int i = 0; i < kDetailLevels; ++i)
-        e.levels[static_cast<std::size_t>(i)] = &mesh(m.get(), i);
-    return levels_.insert_or_assign(m.get(), std::move(e)).first->second.levels;
+    LevelsEntry e{m, std::vector<Levels>(m ? m->subMeshCount() : 1)};
+    for (std::size_t sub = 0; sub < e.subMeshes.size(); ++sub)
+        for (int i = 0; i < kDetailLevels; ++i)
+            e.subMeshes[sub][static_cast<std::size_t>(i)] = &mesh(m.get(), i, sub);
+    return pick(levels_.insert_or_assign(m.get(), std::move(e)).first->second);
 }
 
 const Resources::Levels& Resources::dividedBox(int cellsX, int cellsY, int cellsZ) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace frontend {
 
@@ -38,16 +39,19 @@ public:
     static constexpr int kDetailLevels = 3;
     /// The segments around a round primitive at each level (0 is the finest).
     static constexpr int kSegments[kDetailLevels] = {16, 10, 6};
-    /// The mesh's buffers at a level of detail (0 the finest; a mesh with one level gives the
-    /// same buffers for all), made on first use; the instance attributes are the caller's.
-    GpuMesh& mesh(const engine::Mesh* m, int detail = 0);
-    /// The mesh's buffers at every level of detail, kept by the asset itself: what a renderer
+    /// The buffers of one sub-mesh of the mesh at a level of detail (0 the finest; a mesh with
+    /// one level gives the same buffers for all), made on first use; each sub-mesh has buffers
+    /// of its own, so runs of it batch as a primitive's do. The instance attributes are the
+    /// caller's. A sub-mesh past the mesh's last gives its last.
+    GpuMesh& mesh(const engine::Mesh* m, int detail = 0, std::size_t subMesh = 0);
+    /// A sub-mesh's buffers at every level of detail, kept by the asset itself: what a renderer
     /// asks for every frame, so it costs a lookup by address, not one by name.
     using Levels = std::array<GpuMesh*, kDetailLevels>;
-    const Levels& levels(const std::shared_ptr<engine::Mesh>& m);
+    const Levels& levels(const std::shared_ptr<engine::Mesh>& m, std::size_t subMesh = 0);
     /// A box divided into cells on its faces (see engine::boxMeshData), the same at every level.
     const Levels& dividedBox(int cellsX, int cellsY, int cellsZ);
-    /// Geometry for a mesh, as mesh() uploads it (exposed for the stand-in rules' tests).
+    /// Geometry for a mesh, every sub-mesh, as mesh() uploads it (exposed for the stand-in
+    /// rules' tests).
     engine::MeshData meshData(const engine::Mesh* m, int detail = 0);
 
 private:
@@ -62,7 +66,7 @@ private:
     std::map<std::string, GpuMesh> meshes_;
     struct LevelsEntry {
         std::weak_ptr<engine::Mesh> asset; // a freed asset's address may come back
-        Levels levels;
+        std::vector<Levels> subMeshes;     // one or more
     };
     std::unordered_map<const engine::Mesh*, LevelsEntry> levels_;
     std::map<std::array<int, 3>, Levels> dividedBoxes_;

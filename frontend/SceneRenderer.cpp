@@ -61,54 +61,68 @@ void SceneRenderer::collect() {
     scene_ = Bounds{};
     engine::Runtime* rt = engine::Runtime::currentOrNull();
     if (!rt) return;
+    // One item per sub-mesh with its material (sub-mesh i with material i); materials past the
+    // last sub-mesh draw it again over itself, each a layer above the one before (an overlay on
+    // a body); a sub-mesh without a material, or with an empty entry, draws with the default
+    // (white, untextured).
     auto add = [&](engine::Renderer& r, const std::shared_ptr<engine::Mesh>& mesh) {
         if (!r.enabled()) return;
         const auto& materials = r.sharedMaterials();
-        const engine::Material* m = materials.empty() ? nullptr : materials.front().get();
-        Item it{};
+        const std::size_t subMeshes = mesh ? mesh->subMeshCount() : 1;
+        const std::size_t count = std::max(subMeshes, materials.size());
         const engine::Transform& t = r.transform();
         engine::Vector3 scale = t.lossyScale();
-        it.levels = &resources_.levels(mesh);
-        if (mesh && mesh->primitive == engine::PrimitiveType::Box) {
-            // A big box is drawn with its faces divided, for the lights lit at its vertices.
-            auto cells = [](float size) {
-                return std::clamp(static_cast<int>(std::ceil(std::fabs(size) / kCellSize)), 1,
-                                  kMaxCells);
-            };
-            int cx = cells(scale.x), cy = cells(scale.y), cz = cells(scale.z);
-            if (cx > 1 || cy > 1 || cz > 1) it.levels = &resources_.dividedBox(cx, cy, cz);
-        }
-        it.mesh = it.levels->front();
-        it.texture = resources_.texture(m ? m->mainTexture() : nullptr);
-        it.transparent = m && m->transparent();
-        it.casts = r.castShadows() && !it.transparent;
         Mat4 model = Mat4::trs(t.position(), t.rotation(), scale);
-        std::copy(model.m.begin(), model.m.end(), it.instance.model);
-        // The world box around the mesh's own box: its centre placed, its half sizes along
-        // each world axis summed over the model's turned and scaled axes.
-        engine::Vector3 lo = it.mesh->boundsMin, hi = it.mesh->boundsMax;
-        engine::Vector3 mid = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
-        it.center = model.transformPoint(mid);
-        engine::Vector3 reach;
-        for (int row = 0; row < 3; ++row) {
-            float e = std::fabs(model.at(row, 0)) * half.x + std::fabs(model.at(row, 1)) * half.y +
-                      std::fabs(model.at(row, 2)) * half.z;
-            (row == 0 ? reach.x : row == 1 ? reach.y : reach.z) = e;
+        bool shadowed = false; // whether the last sub-mesh casts already
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t sub = std::min(k, subMeshes - 1);
+            const engine::Material* m = k < materials.size() ? materials[k].get() : nullptr;
+            Item it{};
+            it.layer = k < subMeshes ? 0 : static_cast<int>(k - subMeshes + 1);
+            it.levels = &resources_.levels(mesh, sub);
+            if (mesh && mesh->primitive == engine::PrimitiveType::Box && mesh->parts.empty()) {
+                // A big box is drawn with its faces divided, for the lights lit at its vertices.
+                auto cells = [](float size) {
+                    return std::clamp(static_cast<int>(std::ceil(std::fabs(size) / kCellSize)), 1,
+                                      kMaxCells);
+                };
+                int cx = cells(scale.x), cy = cells(scale.y), cz = cells(scale.z);
+                if (cx > 1 || cy > 1 || cz > 1) it.levels = &resources_.dividedBox(cx, cy, cz);
+            }
+            it.mesh = it.levels->front();
+            it.texture = resources_.texture(m ? m->mainTexture() : nullptr);
+            it.transparent = m && m->transparent();
+            // A layer's geometry is its sub-mesh's: it casts only if nothing under it does.
+            it.casts = r.castShadows() && !it.transparent && !(sub == subMeshes - 1 && shadowed);
+            if (sub == subMeshes - 1) shadowed = shadowed || it.casts;
+            std::copy(model.m.begin(), model.m.end(), it.instance.model);
+            // The world box around the mesh's own box: its centre placed, its half sizes along
+            // each world axis summed over the model's turned and scaled axes.
+            engine::Vector3 lo = it.mesh->boundsMin, hi = it.mesh->boundsMax;
+            engine::Vector3 mid = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
+            it.center = model.transformPoint(mid);
+            engine::Vector3 reach;
+            for (int row = 0; row < 3; ++row) {
+                float e = std::fabs(model.at(row, 0)) * half.x +
+                          std::fabs(model.at(row, 1)) * half.y +
+                          std::fabs(model.at(row, 2)) * half.z;
+                (row == 0 ? reach.x : row == 1 ? reach.y : reach.z) = e;
+            }
+            it.radius = reach.length();
+            scene_.add(it.center - reach);
+            scene_.add(it.center + reach);
+            engine::Color c = m ? m->color() : engine::Color{};
+            engine::Color e = m ? m->emission() : engine::Color{0, 0, 0, 1};
+            engine::Vector2 off = m ? m->mainTextureOffset() : engine::Vector2{};
+            engine::Vector2 sc = m ? m->mainTextureScale() : engine::Vector2{1, 1};
+            float color[4] = {c.r, c.g, c.b, it.transparent ? c.a : 1.0f};
+            float emission[4] = {e.r, e.g, e.b, 1};
+            float uv[4] = {sc.x, sc.y, off.x, off.y};
+            std::copy(color, color + 4, it.instance.color);
+            std::copy(emission, emission + 4, it.instance.emission);
+            std::copy(uv, uv + 4, it.instance.uvST);
+            items_.push_back(it);
         }
-        it.radius = reach.length();
-        scene_.add(it.center - reach);
-        scene_.add(it.center + reach);
-        engine::Color c = m ? m->color() : engine::Color{};
-        engine::Color e = m ? m->emission() : engine::Color{0, 0, 0, 1};
-        engine::Vector2 off = m ? m->mainTextureOffset() : engine::Vector2{};
-        engine::Vector2 sc = m ? m->mainTextureScale() : engine::Vector2{1, 1};
-        float color[4] = {c.r, c.g, c.b, it.transparent ? c.a : 1.0f};
-        float emission[4] = {e.r, e.g, e.b, 1};
-        float uv[4] = {sc.x, sc.y, off.x, off.y};
-        std::copy(color, color + 4, it.instance.color);
-        std::copy(emission, emission + 4, it.instance.emission);
-        std::copy(uv, uv + 4, it.instance.uvST);
-        items_.push_back(it);
     };
     for (auto* r : rt->findObjectsOfType<engine::MeshRenderer>())
         add(*r, r->mesh());
@@ -309,6 +323,8 @@ DrawFigures SceneRenderer::draw(int width, int height) {
         };
         std::stable_sort(opaque.begin(), opaque.end(), [&](const Item* a, const Item* b) {
             if (slice(a) != slice(b)) return slice(a) < slice(b);
+            // A layer drawn over its sub-mesh comes after it (equal depths pass, the later wins).
+            if (a->layer != b->layer) return a->layer < b->layer;
             if (a->mesh != b->mesh) return a->mesh < b->mesh;
             if (a->texture != b->texture) return a->texture < b->texture;
             return a->distance + a->radius < b->distance + b->radius;

@@ -1,8 +1,9 @@
 // Draws the 3D scene from the engine's rendering data: every active camera by depth, each
-// object of a mesh renderer with its first material (colour, main texture with its offset and
-// scale, emission, transparency), lit by the first directional light (with a shadow map when
-// it casts shadows), up to four point lights nearest the camera and an ambient term, with the
-// camera's distance fog towards its background colour.
+// object of a mesh renderer with its materials (colour, main texture with its offset and scale,
+// emission, transparency; sub-mesh i with material i, materials past the last sub-mesh layered
+// over it in order, the default white where there is none), lit by the first directional light
+// (with a shadow map when it casts shadows), up to four point lights nearest the camera and an
+// ambient term, with the camera's distance fog towards its background colour.
 //
 // Under a software rasteriser lighting is most of a frame, so each pixel does as little as it
 // can: the sun, its shadow and its highlight are lit per pixel; ambient and point lights at the
@@ -68,9 +69,10 @@ private:
         float uvST[4];
     };
     struct Item {
-        const Resources::Levels* levels; // the coarsest casts the shadow: its outline needs
-                                         // few segments
-        GpuMesh* mesh;                   // at the level of detail the current camera sees it
+        const Resources::Levels* levels; // of one sub-mesh; the coarsest casts the shadow:
+                                         // its outline needs few segments
+        int layer;     // 0, or how many materials past the last sub-mesh this one is
+        GpuMesh* mesh; // at the level of detail the current camera sees it
         GLuint texture;
         bool transparent;
         bool casts;
