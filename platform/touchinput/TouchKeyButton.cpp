@@ -44,9 +44,21 @@ bool TouchKeyButton::click() {
     return true;
 }
 
+// From the moment the button shows: a press that comes before its first frame (the finger was
+// already there as the button appeared) holds the key like any other.
+void TouchKeyButton::awake() {
+    followButton();
+}
+
+// A Button added after this component is followed from its first frame.
 void TouchKeyButton::start() {
-    auto* button = gameObject().getComponent<engine::Button>();
+    followButton();
+}
+
+void TouchKeyButton::followButton() {
+    auto* button = following_ ? nullptr : gameObject().getComponent<engine::Button>();
     if (!button) return;
+    following_ = true;
     // A weak reference: this component may be destroyed before the Button.
     engine::Ref<TouchKeyButton> self(this);
     button->onPress().addListener([self] {

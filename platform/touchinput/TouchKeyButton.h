@@ -28,6 +28,7 @@ public:
     /// A tap: the key goes down in the next frame and up in the frame after.
     bool click() override;
 
+    void awake() override;
     void start() override;
     void update() override;
     void onDisable() override;
@@ -35,8 +36,10 @@ public:
     static void reflect(engine::ComponentBuilder<TouchKeyButton>& t);
 
 private:
+    void followButton();
     void releaseFromButton();
 
+    bool following_ = false; // listening to the Button beside it
     bool held_ = false;
     bool releaseAfterTap_ = false;
     bool releasedByButton_ = false; // the Button's release came this frame; its click follows

@@ -2,7 +2,7 @@
 // on letting go or when the stick goes away; the look area gives each frame's movement and 0
 // when the finger rests, and leaves a desktop pointer's axes alone; a key button holds its key
 // while held and for exactly one frame when tapped, and beside an interface button follows that
-// button's press and release.
+// button's press and release from the moment it shows.
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Runtime.h"
@@ -151,6 +151,17 @@ TEST_F(TouchInput, AKeyButtonBesideAButtonFollowsItsPressAndRelease) {
     ASSERT_TRUE(object.getComponent<TouchKeyButton>()->click());
     frames(1);
     EXPECT_TRUE(Input::getKeyDown("F"));
+
+    // A press on a button as it shows, before its first frame has run, holds the key too.
+    GameObject& shown = rt.createObject("Open");
+    shown.setActive(false);
+    auto& openButton = shown.addComponent<Button>();
+    shown.addComponent<TouchKeyButton>().key = "E";
+    frames(1);
+    shown.setActive(true);
+    openButton.onPointerDown(at);
+    frames(1);
+    EXPECT_TRUE(Input::getKeyDown("E")) << "the press as the button showed was lost";
 }
 
 } // namespace
