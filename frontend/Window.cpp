@@ -90,8 +90,13 @@ void Window::swap() {
 
 void Window::toggleFullscreen() {
     bool want = !fullscreen_;
-    if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
-        fullscreen_ = want;
+    if (want) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    fullscreen_ = want;
+    // Back to the size it had before: a window manager restores it, but on an X server without
+    // one SDL leaves the window covering the screen.
+    if (!want && windowedWidth_ > 0 && windowedHeight_ > 0)
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
 }
 
 void Window::setPointerCaptured(bool captured) {

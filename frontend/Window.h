@@ -52,6 +52,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool fullscreen_ = false;
+    int windowedWidth_ = 0, windowedHeight_ = 0; // the size before full screen
     bool captured_ = false;
     bool vsync_ = false;
 };
