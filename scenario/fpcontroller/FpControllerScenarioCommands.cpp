@@ -2,12 +2,11 @@
 
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 #include "engine/runtime/Runtime.h"
 #include "platform/fpcontroller/FirstPersonCamera.h"
 #include "platform/fpcontroller/FirstPersonPlayer.h"
 #include "scenario/Commands.h"
+#include "scenario/fpcontroller/Aiming.h"
 #include "scenario/fpcontroller/PathWalker.h"
 
 #include <algorithm>
@@ -66,22 +65,8 @@ scenario::Outcome walkTo(scenario::Context& ctx, const std::string& path, float 
     return scenario::Outcome::fail(why.str());
 }
 
-/// The player's first-person camera, or the first one in the scene when there is no player.
-platform::FirstPersonCamera* aimingCamera(engine::Runtime& rt) {
-    if (auto* player = rt.findObjectOfType<platform::FirstPersonPlayer>())
-        if (auto* camera = platform::FirstPersonCamera::of(*player)) return camera;
-    return rt.findObjectOfType<platform::FirstPersonCamera>();
-}
-
-/// What the aim ray hits within `reach`: the object, or null.
-engine::GameObject* aimHit(const platform::FirstPersonCamera& camera, float reach,
-                           float* distance = nullptr) {
-    engine::Ray aim = camera.aimRay();
-    engine::RaycastHit hit;
-    if (!engine::Physics::raycast(aim.origin, aim.direction, hit, reach)) return nullptr;
-    if (distance) *distance = hit.distance;
-    return hit.gameObject();
-}
+using scenario::aimHit;
+using scenario::aimingCamera;
 
 bool isOrIsBelow(const engine::GameObject* hit, const engine::GameObject& target) {
     return hit && (hit == &target || hit->transform().isChildOf(target.transform()));
@@ -94,24 +79,6 @@ std::string describeHit(const engine::GameObject* hit, float distance) {
     return out.str();
 }
 
-/// Where to aim on `target`: the centre of its first solid collider (on it or below it), or
-/// its origin when it has none.
-engine::Vector3 aimPoint(const engine::GameObject& target) {
-    for (auto* c : target.getComponentsInChildren<engine::Collider>())
-        if (!c->isTrigger()) return c->transform().transformPoint(c->center());
-    return target.transform().position();
-}
-
-float signedDegrees(float degrees) {
-    degrees = std::fmod(degrees, 360.0f);
-    if (degrees > 180) degrees -= 360;
-    if (degrees < -180) degrees += 360;
-    return degrees;
-}
-
-// At most this many degrees of turn a frame, as a quick flick of the finger would give.
-constexpr float kTurnPerFrame = 15;
-
 scenario::Outcome aimAt(scenario::Context& ctx, const std::string& path, double seconds) {
     engine::GameObject* target = ctx.object(path);
     if (!target) return scenario::Outcome::fail("no object at " + path);
@@ -122,19 +89,9 @@ scenario::Outcome aimAt(scenario::Context& ctx, const std::string& path, double 
     const float inf = std::numeric_limits<float>::infinity();
     const long frames = std::max(1L, std::lround(seconds / ctx.step()));
     for (long i = 0; i <= frames; ++i) {
-        if (isOrIsBelow(aimHit(*camera, inf), *target)) return scenario::Outcome::pass();
+        if (scenario::aimsAt(*camera, *target)) return scenario::Outcome::pass();
         if (i == frames) break;
-        // Turn what the look is heading for (the target yaw, the pitch) towards the target; a
-        // smoothed yaw then catches up by itself.
-        engine::Vector3 to = aimPoint(*target) - camera->transform().position();
-        float yaw = std::atan2(to.x, to.z) * 57.29578f;
-        float pitch = -std::atan2(to.y, std::sqrt(to.x * to.x + to.z * to.z)) * 57.29578f;
-        float turnYaw =
-            std::clamp(signedDegrees(yaw - camera->targetYaw), -kTurnPerFrame, kTurnPerFrame);
-        float turnPitch = std::clamp(pitch - camera->pitch, -kTurnPerFrame, kTurnPerFrame);
-        engine::Input::setAxis("Mouse X", turnYaw / camera->lookSensitivity);
-        // Pointer up looks up, which is a smaller pitch.
-        engine::Input::setAxis("Mouse Y", -turnPitch / camera->lookSensitivity);
+        scenario::turnTowards(*camera, *target);
         ctx.runFrames(1);
         engine::Input::setAxis("Mouse X", 0);
         engine::Input::setAxis("Mouse Y", 0);
