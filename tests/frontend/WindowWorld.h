@@ -1,6 +1,6 @@
-// A runtime with the window fixture project (tests/fixtures/window) loaded and a front-end
-// drawing it, for tests that need a real GL context. When no context can be had the test is
-// skipped with the reason.
+// A runtime with a project loaded (the window fixture project, tests/fixtures/window, unless
+// another is named) and a front-end drawing it, for tests that need a real GL context. When no
+// context can be had the test is skipped with the reason.
 #pragma once
 
 #include "engine/log/Log.h"
@@ -13,6 +13,8 @@
 #include "frontend/Frontend.h"
 #include "platform/fpcontroller/FpControllerTypes.h"
 
+#include <SDL.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -31,7 +33,11 @@ inline const std::filesystem::path& fixtureProject() {
 
 class WindowWorld {
 public:
-    explicit WindowWorld(const std::string& scene, frontend::WindowRun run = {}) {
+    /// Loads `scene` of `project`; `beforeLoad` runs once the project is installed, before the
+    /// scene loads (as the game installs its services before its first scene).
+    explicit WindowWorld(const std::string& scene, frontend::WindowRun run = {},
+                         const std::filesystem::path& project = fixtureProject(),
+                         const std::function<void(engine::Runtime&)>& beforeLoad = {}) {
         static bool registered = [] {
             engine::registerEngineTypes(engine::Registry::global());
             engine::registerPhysicsTypes(engine::Registry::global());
@@ -43,15 +49,16 @@ public:
             if (r.level >= engine::LogLevel::Warning) problems.push_back(r.text);
         });
         std::string error;
-        auto project = engine::readProject(fixtureProject(), error);
-        if (!project) {
+        auto read = engine::readProject(project, error);
+        if (!read) {
             ADD_FAILURE() << error;
             return;
         }
-        engine::installProject(*project, runtime);
+        engine::installProject(*read, runtime);
+        if (beforeLoad) beforeLoad(runtime);
         runtime.scenes().loadScene(scene);
         run.window.title = "Crindle test";
-        run.contentRoot = fixtureProject().parent_path();
+        run.contentRoot = project.parent_path();
         window = frontend::Frontend::open(runtime, run, error);
         if (!window) skipReason = "no GL 3.3 context here (" + error + ")";
     }
@@ -85,6 +92,15 @@ private:
 /// A left click at (x, y) of the window (from its top left): sent with xdotool under Xvfb,
 /// else put in the window's event queue; then a few frames for it to arrive.
 void clickAt(WindowWorld& world, int x, int y);
+/// A key held for `frames` frames: typed with xdotool (`xdoName`, its X name) under Xvfb,
+/// else put in the window's event queue.
+void pressKey(WindowWorld& world, const char* xdoName, SDL_Keycode key, int frames = 3);
+/// The window made `width` x `height` points as a person drags its edge: by the X server
+/// under Xvfb (xdotool), else through SDL.
+void resizeWindow(WindowWorld& world, int width, int height);
+/// The request to close the window that a person's click on its close button makes: the
+/// window manager's WM_DELETE_WINDOW message under Xvfb, else SDL's quit event.
+void requestClose(WindowWorld& world);
 
 #define CRINDLE_NEED_WINDOW(world)                                                                 \
     if (!(world).window) GTEST_SKIP() << (world).skipReason

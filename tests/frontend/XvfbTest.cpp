@@ -7,6 +7,7 @@
 #include "engine/runtime/Application.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -18,6 +19,9 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#ifdef CRINDLE_TEST_X11
+#include <X11/Xlib.h>
+#endif
 
 extern char** environ;
 
@@ -160,8 +164,79 @@ void clickAt(WindowWorld& world, int x, int y) {
         e.button.x = x;
         e.button.y = y;
         SDL_PushEvent(&e);
+        // A finger or a button is held for a frame at least, as a person's click is.
+        world.frames(1);
     }
+    world.frames(2);
+}
+
+namespace {
+
+/// Puts the window at the top left of the screen and the pointer over it: without a window
+/// manager the keyboard follows the pointer.
+void pointAtWindow(WindowWorld& world) {
+    xdotool(world, {"search", "--sync", "--name", "Crindle test", "windowmove", "0", "0"}, 1);
+    frontend::Window& w = world.window->window();
+    xdotool(world, {"mousemove", std::to_string(w.width() / 2), std::to_string(w.height() / 2)}, 1);
+}
+
+void pushKey(WindowWorld& world, SDL_Keycode key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = SDL_GetWindowID(world.window->window().sdl());
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    SDL_PushEvent(&e);
+}
+
+} // namespace
+
+void pressKey(WindowWorld& world, const char* xdoName, SDL_Keycode key, int frames) {
+    if (underXvfb() && onPath("xdotool")) {
+        pointAtWindow(world);
+        xdotool(world, {"keydown", xdoName}, frames);
+        xdotool(world, {"keyup", xdoName}, 3);
+        return;
+    }
+    pushKey(world, key, true);
+    world.frames(frames);
+    pushKey(world, key, false);
     world.frames(3);
+}
+
+void resizeWindow(WindowWorld& world, int width, int height) {
+    if (underXvfb() && onPath("xdotool")) {
+        xdotool(world, {"search", "--sync", "--name", "Crindle test", "windowsize",
+                        std::to_string(width), std::to_string(height)});
+        return;
+    }
+    SDL_SetWindowSize(world.window->window().sdl(), width, height);
+    world.frames(5);
+}
+
+void requestClose([[maybe_unused]] WindowWorld& world) {
+#ifdef CRINDLE_TEST_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (underXvfb() && SDL_GetWindowWMInfo(world.window->window().sdl(), &info) &&
+        info.subsystem == SDL_SYSWM_X11) {
+        Display* display = info.info.x11.display;
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = info.info.x11.window;
+        e.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, info.info.x11.window, False, NoEventMask, &e);
+        XFlush(display);
+        return;
+    }
+#endif
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
 }
 
 TEST(Xvfb, AMouseClickOnTheMenuButtonChangesTheScene) {
