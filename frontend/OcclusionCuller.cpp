@@ -1,0 +1,870 @@
+#include "frontend/OcclusionCuller.h"
+
+#include "engine/render/PrimitiveMesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace frontend {
+
+namespace {
+
+using Vec = std::array<double, 3>;
+
+Vec add(const Vec& a, const Vec& b) {
+    return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
+}
+Vec sub(const Vec& a, const Vec& b) {
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+Vec mul(const Vec& a, double s) {
+    return {a[0] * s, a[1] * s, a[2] * s};
+}
+double dot(const Vec& a, const Vec& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+Vec cross(const Vec& a, const Vec& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+double length(const Vec& a) {
+    return std::sqrt(dot(a, a));
+}
+
+/// A 3 x 3 matrix by rows, and its inverse (false when it has none).
+using M3 = std::array<Vec, 3>;
+bool invert(const M3& m, M3& out) {
+    Vec c0 = cross(m[1], m[2]), c1 = cross(m[2], m[0]), c2 = cross(m[0], m[1]);
+    double det = dot(m[0], c0);
+    double scale = length(m[0]) * length(m[1]) * length(m[2]);
+    if (!(std::fabs(det) > 1e-12 * scale)) return false;
+    // The inverse's columns are the cofactor rows over the determinant.
+    for (int r = 0; r < 3; ++r) {
+        out[static_cast<std::size_t>(r)] = {c0[static_cast<std::size_t>(r)] / det,
+                                            c1[static_cast<std::size_t>(r)] / det,
+                                            c2[static_cast<std::size_t>(r)] / det};
+    }
+    return true;
+}
+Vec times(const M3& m, const Vec& v) {
+    return {dot(m[0], v), dot(m[1], v), dot(m[2], v)};
+}
+
+Vec column(const Mat4& m, int c) {
+    return {m.at(0, c), m.at(1, c), m.at(2, c)};
+}
+/// The model's linear part by rows.
+M3 linearPart(const Mat4& m) {
+    return {Vec{m.at(0, 0), m.at(0, 1), m.at(0, 2)}, Vec{m.at(1, 0), m.at(1, 1), m.at(1, 2)},
+            Vec{m.at(2, 0), m.at(2, 1), m.at(2, 2)}};
+}
+Vec transform(const Mat4& m, const Vec& p) {
+    return {m.at(0, 0) * p[0] + m.at(0, 1) * p[1] + m.at(0, 2) * p[2] + m.at(0, 3),
+            m.at(1, 0) * p[0] + m.at(1, 1) * p[1] + m.at(1, 2) * p[2] + m.at(1, 3),
+            m.at(2, 0) * p[0] + m.at(2, 1) * p[1] + m.at(2, 2) * p[2] + m.at(2, 3)};
+}
+
+/// The mesh's half extents on y: the cylinder and the capsule are 2 tall.
+double halfHeight(engine::PrimitiveType shape) {
+    return shape == engine::PrimitiveType::Cylinder || shape == engine::PrimitiveType::Capsule
+               ? 1.0
+               : 0.5;
+}
+
+/// The distance from the centre to the nearest face plane of a sphere drawn with `segments`:
+/// the ball of that radius lies inside the mesh.
+double sphereInRadius(int segments) {
+    engine::MeshData d = engine::primitiveMeshData(engine::PrimitiveType::Sphere, segments);
+    double best = 0.5;
+    for (std::size_t t = 0; t + 2 < d.indices.size(); t += 3) {
+        auto p = [&](std::size_t k) {
+            engine::Vector3 v = d.positions[d.indices[t + k]];
+            return Vec{v.x, v.y, v.z};
+        };
+        Vec a = p(0), b = p(1), c = p(2);
+        Vec n = cross(sub(b, a), sub(c, a));
+        double len = length(n);
+        if (len < 1e-9) continue; // the poles' folded quads
+        best = std::min(best, std::fabs(dot(n, a)) / len);
+    }
+    return best;
+}
+
+// Edges of a box between corners whose index differs in one bit.
+constexpr std::array<std::array<int, 2>, 12> kBoxEdges = {{{0, 1},
+                                                           {2, 3},
+                                                           {4, 5},
+                                                           {6, 7},
+                                                           {0, 2},
+                                                           {1, 3},
+                                                           {4, 6},
+                                                           {5, 7},
+                                                           {0, 4},
+                                                           {1, 5},
+                                                           {2, 6},
+                                                           {3, 7}}};
+constexpr std::array<std::array<int, 2>, 8> kRingEdges = {
+    {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 0}}};
+constexpr int kRingPoints = 8;
+
+/// A tested volume is hidden only when it is this much farther (in 1 / depth) than the
+/// occluders: well past the drawn depth buffer's own precision.
+constexpr float kDepthSlack = 1e-3f;
+constexpr float kUncovered = -1.0f;
+/// A tested volume bigger than this many pixels on the screen is not looked at pixel by pixel.
+constexpr int kPreciseTestPixels = 4096;
+/// ... and one bigger than this many pixels across is looked at on a coarser level.
+constexpr int kPreciseSpan = 32;
+/// Occluders are drawn nearest first, sorted into this many slices of depth.
+constexpr int kDepthBuckets = 64;
+
+} // namespace
+
+OcclusionCuller::OcclusionCuller(Settings settings) : settings_(settings) {
+    settings_.height = std::clamp(settings_.height, 8, 1024);
+    settings_.maxOccluders = std::max(settings_.maxOccluders, 0);
+    settings_.roundSegments = std::max(settings_.roundSegments, 3);
+    // Finer meshes hold coarser ones' inner balls in practice; take the smallest to be sure.
+    sphereInRadius_ = 0.5;
+    for (int s = settings_.roundSegments; s <= std::max(settings_.roundSegments, 32); ++s)
+        sphereInRadius_ = std::min(sphereInRadius_, sphereInRadius(s));
+    roundInRadius_ = 0.5 * std::cos(3.14159265358979 / settings_.roundSegments);
+}
+
+bool OcclusionCuller::begin(const Mat4& viewProj, int viewportWidth, int viewportHeight) {
+    active_ = false;
+    finished_ = false;
+    figures_ = {};
+    candidates_.clear();
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            viewProj_[r][c] = viewProj.at(r, c);
+
+    height_ = settings_.height;
+    double aspect = viewportHeight > 0 ? double(std::max(viewportWidth, 1)) / viewportHeight : 1;
+    width_ = std::clamp(static_cast<int>(std::lround(height_ * aspect)), 8, 2048);
+    if (levels_.empty() || levelSize_.front() != std::array<int, 2>{width_, height_}) {
+        levels_.clear();
+        levelSize_.clear();
+        int w = width_, h = height_;
+        while (true) {
+            levels_.emplace_back(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0.0f);
+            levelSize_.push_back({w, h});
+            if (w == 1 && h == 1) break;
+            w = (w + 1) / 2;
+            h = (h + 1) / 2;
+        }
+        rowA_.assign(static_cast<std::size_t>(width_) + 1, 0.0f);
+        rowB_.assign(rowA_.size(), 0.0f);
+    }
+    std::fill(levels_.front().begin(), levels_.front().end(), 0.0f);
+
+    // Clip x, y and w of a world direction are linear in it; the eye is where all three
+    // vanish, and the direction through a point of the screen solves them for (x, y, 1).
+    M3 a{Vec{viewProj_[0][0], viewProj_[0][1], viewProj_[0][2]},
+         Vec{viewProj_[1][0], viewProj_[1][1], viewProj_[1][2]},
+         Vec{viewProj_[3][0], viewProj_[3][1], viewProj_[3][2]}};
+    M3 inv;
+    if (!invert(a, inv)) return false;
+    // The inverse by rows: times() takes rows.
+    eye_ = times(inv, Vec{-viewProj_[0][3], -viewProj_[1][3], -viewProj_[3][3]});
+    double w = width_, h = height_;
+    d0_ = times(inv, Vec{-1, 1, 1});
+    dx_ = times(inv, Vec{2 / w, 0, 0});
+    dy_ = times(inv, Vec{0, -2 / h, 0});
+    // The near plane: clip z = -w along the view's middle.
+    Vec middle = times(inv, Vec{0, 0, 1});
+    double z0 = dot(Vec{viewProj_[2][0], viewProj_[2][1], viewProj_[2][2]}, eye_) + viewProj_[2][3];
+    double k = dot(Vec{viewProj_[2][0], viewProj_[2][1], viewProj_[2][2]}, middle);
+    if (!(std::fabs(k + 1) > 1e-12)) return false;
+    nearW_ = -z0 / (k + 1);
+    if (!(nearW_ > 0) || !std::isfinite(nearW_)) return false;
+    rNear_ = static_cast<float>(1 / nearW_);
+
+    // The side planes and the near one, for throwing out occluders off the screen.
+    const int rows[5][2] = {{0, 1}, {0, -1}, {1, 1}, {1, -1}, {2, 1}};
+    for (int p = 0; p < 5; ++p) {
+        std::array<double, 4> pl{};
+        for (int c = 0; c < 4; ++c)
+            pl[static_cast<std::size_t>(c)] =
+                viewProj_[3][c] + rows[p][1] * viewProj_[rows[p][0]][c];
+        double len = std::sqrt(pl[0] * pl[0] + pl[1] * pl[1] + pl[2] * pl[2]);
+        if (len > 0)
+            for (double& v : pl)
+                v /= len;
+        frustum_[static_cast<std::size_t>(p)] = pl;
+    }
+    active_ = true;
+    return true;
+}
+
+void OcclusionCuller::addOccluder(engine::PrimitiveType shape, const Mat4& model) {
+    if (!active_ || finished_) return;
+    using P = engine::PrimitiveType;
+    if (shape != P::Box && shape != P::Sphere && shape != P::Cylinder && shape != P::Capsule)
+        return;
+    Vec c = column(model, 3);
+    double radius = 0.5 * (length(column(model, 0)) + length(column(model, 2))) +
+                    halfHeight(shape) * length(column(model, 1));
+    for (const auto& pl : frustum_)
+        if (pl[0] * c[0] + pl[1] * c[1] + pl[2] * c[2] + pl[3] < -radius) return;
+    double w = dot(Vec{viewProj_[3][0], viewProj_[3][1], viewProj_[3][2]}, c) + viewProj_[3][3];
+    candidates_.push_back(
+        {model, shape, static_cast<float>(radius / std::max(w, nearW_)), static_cast<float>(w)});
+    ++figures_.candidates;
+}
+
+void OcclusionCuller::finish() {
+    if (finished_) return;
+    finished_ = true;
+    if (!active_) return;
+    order_.clear();
+    for (std::size_t i = 0; i < candidates_.size(); ++i)
+        order_.push_back({candidates_[i].score, static_cast<std::uint32_t>(i)});
+    auto count = std::min(order_.size(), static_cast<std::size_t>(settings_.maxOccluders));
+    if (count < order_.size())
+        std::nth_element(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(count),
+                         order_.end(),
+                         [](const Key& a, const Key& b) { return a.value > b.value; });
+    // Nearest first, roughly (by buckets of depth): an occluder wholly behind those drawn
+    // before it adds nothing, and is skipped.
+    order_.resize(count);
+    float nearest = std::numeric_limits<float>::max(), farthest = 0;
+    for (const Key& k : order_) {
+        nearest = std::min(nearest, candidates_[k.index].depth);
+        farthest = std::max(farthest, candidates_[k.index].depth);
+    }
+    const float perBucket = (kDepthBuckets - 1) / std::max(farthest - nearest, 1e-6f);
+    std::array<std::uint32_t, kDepthBuckets + 1> start{};
+    for (Key& k : order_) {
+        k.value = std::min((candidates_[k.index].depth - nearest) * perBucket,
+                           static_cast<float>(kDepthBuckets - 1));
+        ++start[static_cast<std::size_t>(k.value) + 1];
+    }
+    for (std::size_t b = 1; b < start.size(); ++b)
+        start[b] += start[b - 1];
+    sorted_.resize(count);
+    for (const Key& k : order_)
+        sorted_[start[static_cast<std::size_t>(k.value)]++] = k.index;
+    for (std::uint32_t i : sorted_)
+        rasteriseCandidate(candidates_[i]);
+    buildHierarchy();
+}
+
+void OcclusionCuller::rasteriseCandidate(const Candidate& cand) {
+    using P = engine::PrimitiveType;
+    if (cand.shape == P::Box) {
+        rasteriseBox(cand.model);
+        return;
+    }
+    // The eye in the mesh's own space: inside the mesh's bounds it sees the mesh from within
+    // (culled faces, nothing drawn), and a mesh reaching the near plane is cut open there, so
+    // neither occludes. (A box occluder is exact and checks both itself, pixel by pixel.)
+    M3 inv;
+    if (!invert(linearPart(cand.model), inv)) return;
+    Vec centre = column(cand.model, 3);
+    Vec e = times(inv, sub(eye_, centre));
+    double hh = halfHeight(cand.shape);
+    if (std::fabs(e[0]) <= 0.5 && std::fabs(e[1]) <= hh && std::fabs(e[2]) <= 0.5) return;
+    double radius = 0.5 * (length(column(cand.model, 0)) + length(column(cand.model, 2))) +
+                    hh * length(column(cand.model, 1));
+    Vec q{viewProj_[3][0], viewProj_[3][1], viewProj_[3][2]};
+    if (dot(q, centre) + viewProj_[3][3] - radius * length(q) <= nearW_) return;
+
+    if (cand.shape == P::Sphere) {
+        // The outline of the mesh's inner ball seen from the eye: the circle where the cone
+        // from the eye touches it, as a polygon inside that circle.
+        double rho = sphereInRadius_, dist = length(e);
+        if (dist <= rho * 1.001) return;
+        Vec axis = mul(e, 1 / dist);
+        double lift = rho * rho / dist, ring = std::sqrt(rho * rho - lift * lift);
+        Vec helper = std::fabs(axis[1]) < 0.9 ? Vec{0, 1, 0} : Vec{1, 0, 0};
+        Vec u = cross(axis, helper);
+        u = mul(u, 1 / length(u));
+        Vec v = cross(axis, u);
+        std::array<Vec, kRingPoints> points;
+        const double r = ring * std::sqrt(0.5);
+        const double cs[kRingPoints][2] = {{ring, 0},  {r, r},   {0, ring},  {-r, r},
+                                           {-ring, 0}, {-r, -r}, {0, -ring}, {r, -r}};
+        for (int k = 0; k < kRingPoints; ++k) {
+            Vec local = add(mul(axis, lift), add(mul(u, cs[k][0]), mul(v, cs[k][1])));
+            points[static_cast<std::size_t>(k)] = transform(cand.model, local);
+        }
+        rasteriseRing(points);
+        return;
+    }
+
+    // Cylinders and capsules: a box inside the straight part, turned to face the eye, as wide
+    // as it can be where the view is level and deeper where it looks down on the top.
+    double rho = roundInRadius_;
+    double level = std::sqrt(e[0] * e[0] + e[2] * e[2]);
+    double height = cand.shape == P::Cylinder ? 1.0 : 0.5;
+    Vec u{1, 0, 0}, v{0, 0, 1};
+    double sinPhi = std::sqrt(0.5);
+    if (level > 1e-9) {
+        v = {e[0] / level, 0, e[2] / level};
+        u = {v[2], 0, -v[0]};
+        // Its outline's area from elevation t goes as cos p (H cos t + rho sin p sin t) for
+        // half-width rho cos p and half-depth rho sin p.
+        double slant = std::sqrt(level * level + e[1] * e[1]);
+        double a = height * level / slant, b = rho * std::fabs(e[1]) / slant;
+        sinPhi = b > 1e-9 ? (-a + std::sqrt(a * a + 8 * b * b)) / (4 * b) : 0;
+        sinPhi = std::clamp(sinPhi, 0.05, 0.95);
+    }
+    double half = rho * std::sqrt(1 - sinPhi * sinPhi), deep = rho * sinPhi;
+    Mat4 box;
+    for (int r = 0; r < 3; ++r) {
+        auto rr = static_cast<std::size_t>(r);
+        box.at(r, 0) = static_cast<float>(u[rr] * 2 * half);
+        box.at(r, 2) = static_cast<float>(v[rr] * 2 * deep);
+    }
+    box.at(1, 1) = static_cast<float>(2 * height);
+    rasteriseBox(cand.model * box);
+}
+
+OcclusionCuller::Affine OcclusionCuller::direction(const Vec& g) const {
+    return {static_cast<float>(dot(g, dx_)), static_cast<float>(dot(g, dy_)),
+            static_cast<float>(dot(g, d0_))};
+}
+
+OcclusionCuller::Affine OcclusionCuller::planeDepth(const Vec& n, double s) const {
+    // Along the direction D (view depth 1 per unit), the plane n.p = d is met at depth
+    // (d - n.eye) / n.D, so its 1 / depth is n.D / s: affine on the screen.
+    return direction(mul(n, 1 / s));
+}
+
+void OcclusionCuller::rasteriseBox(const Mat4& model) {
+    std::array<Vec, 3> axis{column(model, 0), column(model, 1), column(model, 2)};
+    Vec c = column(model, 3);
+    std::array<Vec, 8> corners;
+    for (int i = 0; i < 8; ++i) {
+        Vec p = c;
+        for (int k = 0; k < 3; ++k)
+            p = add(p, mul(axis[static_cast<std::size_t>(k)], (i >> k & 1) ? 0.5 : -0.5));
+        corners[static_cast<std::size_t>(i)] = p;
+    }
+    int rect[4];
+    if (!rectOf(corners.data(), 8, kBoxEdges.data(), 12, rect)) return;
+    if (covered(corners.data(), 8, rect)) return;
+    frontCount_ = backCount_ = edgeCount_ = 0;
+    for (int k = 0; k < 3; ++k) {
+        const Vec& a = axis[static_cast<std::size_t>(k)];
+        Vec n = cross(axis[static_cast<std::size_t>((k + 1) % 3)],
+                      axis[static_cast<std::size_t>((k + 2) % 3)]);
+        double len = length(n);
+        if (!(len > 1e-12)) return; // flat
+        if (dot(n, a) < 0) n = mul(n, -1);
+        n = mul(n, 1 / len);
+        for (double side : {1.0, -1.0}) {
+            Vec nn = mul(n, side);
+            double d = dot(nn, add(c, mul(a, 0.5 * side)));
+            double s = d - dot(nn, eye_); // < 0: the eye is outside this face
+            if (std::fabs(s) < 1e-6) {
+                // The eye in the face's plane: a ray stays on the side it starts, so the face
+                // bounds the box on the screen like an edge.
+                edges_[static_cast<std::size_t>(edgeCount_++)] = direction(mul(nn, -1));
+            } else if (s < 0)
+                front_[static_cast<std::size_t>(frontCount_++)] = planeDepth(nn, s);
+            else
+                back_[static_cast<std::size_t>(backCount_++)] = planeDepth(nn, s);
+        }
+    }
+    if (frontCount_ == 0) return; // the eye is inside
+    ++figures_.occluders;
+    rasterise(rect[0], rect[1], rect[2], rect[3]);
+}
+
+void OcclusionCuller::rasteriseRing(const std::array<Vec, 8>& points) {
+    const int count = kRingPoints;
+    // Newell's normal, sound for any convex polygon.
+    Vec n{0, 0, 0}, centroid{0, 0, 0};
+    for (int i = 0; i < count; ++i) {
+        const Vec& a = points[i];
+        const Vec& b = points[(i + 1) % count];
+        n[0] += (a[1] - b[1]) * (a[2] + b[2]);
+        n[1] += (a[2] - b[2]) * (a[0] + b[0]);
+        n[2] += (a[0] - b[0]) * (a[1] + b[1]);
+        centroid = add(centroid, a);
+    }
+    centroid = mul(centroid, 1.0 / count);
+    double len = length(n);
+    if (!(len > 1e-12)) return;
+    n = mul(n, 1 / len);
+    double s = dot(n, centroid) - dot(n, eye_);
+    if (s > 0) {
+        n = mul(n, -1);
+        s = -s;
+    }
+    if (s > -1e-7) return; // seen edge-on
+    frontCount_ = backCount_ = edgeCount_ = 0;
+    front_[static_cast<std::size_t>(frontCount_++)] = planeDepth(n, s);
+    Vec toCentroid = sub(centroid, eye_);
+    for (int i = 0; i < count; ++i) {
+        Vec g = cross(sub(points[i], eye_), sub(points[(i + 1) % count], eye_));
+        double side = dot(g, toCentroid);
+        if (side == 0) return;
+        if (side < 0) g = mul(g, -1);
+        edges_[static_cast<std::size_t>(edgeCount_++)] = direction(g);
+    }
+    int rect[4];
+    if (!rectOf(points.data(), count, kRingEdges.data(), count, rect)) return;
+    if (covered(points.data(), count, rect)) return;
+    ++figures_.occluders;
+    rasterise(rect[0], rect[1], rect[2], rect[3]);
+}
+
+bool OcclusionCuller::rectOf(const Vec* points, int count, const std::array<int, 2>* edges,
+                             int edgeCount, int rect[4]) const {
+    double lo[2] = {std::numeric_limits<double>::infinity(),
+                    std::numeric_limits<double>::infinity()};
+    double hi[2] = {-lo[0], -lo[1]};
+    auto clipW = [&](const Vec& p) {
+        return viewProj_[3][0] * p[0] + viewProj_[3][1] * p[1] + viewProj_[3][2] * p[2] +
+               viewProj_[3][3];
+    };
+    auto take = [&](const Vec& p, double w) {
+        for (int a = 0; a < 2; ++a) {
+            double clip = viewProj_[a][0] * p[0] + viewProj_[a][1] * p[1] + viewProj_[a][2] * p[2] +
+                          viewProj_[a][3];
+            double ndc = clip / w;
+            double px = a == 0 ? (ndc + 1) * 0.5 * width_ : (1 - ndc) * 0.5 * height_;
+            lo[a] = std::min(lo[a], px);
+            hi[a] = std::max(hi[a], px);
+        }
+    };
+    std::array<double, 16> w{};
+    for (int i = 0; i < count; ++i) {
+        w[static_cast<std::size_t>(i)] = clipW(points[i]);
+        if (w[static_cast<std::size_t>(i)] > nearW_)
+            take(points[i], w[static_cast<std::size_t>(i)]);
+    }
+    for (int e = 0; e < edgeCount; ++e) {
+        int a = edges[e][0], b = edges[e][1];
+        double wa = w[static_cast<std::size_t>(a)], wb = w[static_cast<std::size_t>(b)];
+        if ((wa > nearW_) == (wb > nearW_)) continue;
+        double t = (nearW_ - wa) / (wb - wa);
+        Vec p = add(points[a], mul(sub(points[b], points[a]), t));
+        take(p, std::max(clipW(p), nearW_));
+    }
+    // Narrower than a pixel, it covers none wholly.
+    if (!(hi[0] - lo[0] >= 1 && hi[1] - lo[1] >= 1)) return false;
+    rect[0] = static_cast<int>(std::max(0.0, std::floor(lo[0])));
+    rect[1] = static_cast<int>(std::max(0.0, std::floor(lo[1])));
+    rect[2] = static_cast<int>(std::min<double>(width_, std::ceil(hi[0])));
+    rect[3] = static_cast<int>(std::min<double>(height_, std::ceil(hi[1])));
+    return rect[0] < rect[2] && rect[1] < rect[3];
+}
+
+bool OcclusionCuller::covered(const Vec* points, int count, const int rect[4]) const {
+    double wMin = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < count; ++i)
+        wMin = std::min(wMin, viewProj_[3][0] * points[i][0] + viewProj_[3][1] * points[i][1] +
+                                  viewProj_[3][2] * points[i][2] + viewProj_[3][3]);
+    if (!(wMin > nearW_)) return false;
+    const float nearest = static_cast<float>(1 / wMin);
+    const float* depth = levels_.front().data();
+    for (int y = rect[1]; y < rect[3]; ++y) {
+        const float* row = depth + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+        for (int x = rect[0]; x < rect[2]; ++x)
+            if (!(row[x] > nearest)) return false;
+    }
+    return true;
+}
+
+template <int F, int B, int G>
+void OcclusionCuller::rasteriseFixed(int x0, int y0, int x1, int y1) {
+    const int n = x1 - x0 + 1; // corners across
+    float* prev = rowA_.data();
+    float* cur = rowB_.data();
+    float* depth = levels_.front().data();
+    const float rNear = rNear_;
+    const float fx0 = static_cast<float>(x0);
+    Affine f[F > 0 ? F : 1], b[B > 0 ? B : 1], g[G > 0 ? G : 1];
+    for (int k = 0; k < F; ++k)
+        f[k] = front_[static_cast<std::size_t>(k)];
+    for (int k = 0; k < B; ++k)
+        b[k] = back_[static_cast<std::size_t>(k)];
+    for (int k = 0; k < G; ++k)
+        g[k] = edges_[static_cast<std::size_t>(k)];
+    for (int j = y0; j <= y1; ++j) {
+        const float fy = static_cast<float>(j);
+        float fc[F > 0 ? F : 1], bc[B > 0 ? B : 1], gc[G > 0 ? G : 1];
+        for (int k = 0; k < F; ++k)
+            fc[k] = f[k].b * fy + f[k].c + f[k].a * fx0;
+        for (int k = 0; k < B; ++k)
+            bc[k] = b[k].b * fy + b[k].c + b[k].a * fx0;
+        for (int k = 0; k < G; ++k)
+            gc[k] = g[k].b * fy + g[k].c + g[k].a * fx0;
+        // Each corner: covered when the ray through it meets every front face beyond the near
+        // plane, enters through the last of them before it leaves through any back face, and
+        // passes inside every edge; its depth is where it enters.
+        for (int i = 0; i < n; ++i) {
+            const float x = static_cast<float>(i);
+            float lo = f[0].a * x + fc[0], hi = lo;
+            for (int k = 1; k < F; ++k) {
+                float v = f[k].a * x + fc[k];
+                lo = v < lo ? v : lo;
+                hi = v > hi ? v : hi;
+            }
+            float out = 0.0f; // no exit in front: it leaves at infinity
+            for (int k = 0; k < B; ++k) {
+                float v = b[k].a * x + bc[k];
+                out = v > out ? v : out;
+            }
+            float inside = 0.0f;
+            for (int k = 0; k < G; ++k) {
+                float v = g[k].a * x + gc[k];
+                inside = v < inside ? v : inside;
+            }
+            bool ok = (lo > 0.0f) & (hi <= rNear) & (lo >= out) & (inside >= 0.0f);
+            cur[i] = ok ? lo : kUncovered;
+        }
+        if (j > y0) {
+            // A pixel is covered when its four corners are, at the farthest of their depths
+            // (the entry depth is the least of affine functions, lowest at a corner).
+            float* row =
+                depth + static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(width_) + x0;
+            for (int i = 0; i + 1 < n; ++i) {
+                float p = prev[i] < prev[i + 1] ? prev[i] : prev[i + 1];
+                float c = cur[i] < cur[i + 1] ? cur[i] : cur[i + 1];
+                float v = p < c ? p : c;
+                row[i] = v > row[i] ? v : row[i];
+            }
+        }
+        std::swap(prev, cur);
+    }
+}
+
+void OcclusionCuller::rasterise(int x0, int y0, int x1, int y1) {
+    // The usual shapes with their counts fixed, so the corner loop unrolls and vectorises.
+    if (edgeCount_ == 0 && frontCount_ + backCount_ == 6) {
+        if (frontCount_ == 1) return rasteriseFixed<1, 5, 0>(x0, y0, x1, y1);
+        if (frontCount_ == 2) return rasteriseFixed<2, 4, 0>(x0, y0, x1, y1);
+        if (frontCount_ == 3) return rasteriseFixed<3, 3, 0>(x0, y0, x1, y1);
+    }
+    if (frontCount_ == 1 && backCount_ == 0 && edgeCount_ == kRingPoints)
+        return rasteriseFixed<1, 0, kRingPoints>(x0, y0, x1, y1);
+    // Anything else (a box with the eye in a face's plane): padded with functions that change
+    // nothing, a repeated front face, back faces never met and edges always passed.
+    if (frontCount_ > 3 || backCount_ > 5 || edgeCount_ > 6) return;
+    for (int k = frontCount_; k < 3; ++k)
+        front_[static_cast<std::size_t>(k)] = front_[0];
+    for (int k = backCount_; k < 5; ++k)
+        back_[static_cast<std::size_t>(k)] = {0, 0, 0};
+    for (int k = edgeCount_; k < 6; ++k)
+        edges_[static_cast<std::size_t>(k)] = {0, 0, 1};
+    rasteriseFixed<3, 5, 6>(x0, y0, x1, y1);
+}
+
+void OcclusionCuller::buildHierarchy() {
+    for (std::size_t l = 1; l < levels_.size(); ++l) {
+        const auto& fine = levels_[l - 1];
+        auto& coarse = levels_[l];
+        int fw = levelSize_[l - 1][0], fh = levelSize_[l - 1][1];
+        int cw = levelSize_[l][0], ch = levelSize_[l][1];
+        for (int y = 0; y < ch; ++y)
+            for (int x = 0; x < cw; ++x) {
+                int fx = 2 * x, fy = 2 * y;
+                int fx1 = std::min(fx + 1, fw - 1), fy1 = std::min(fy + 1, fh - 1);
+                auto at = [&](int px, int py) {
+                    return fine[static_cast<std::size_t>(py) * static_cast<std::size_t>(fw) +
+                                static_cast<std::size_t>(px)];
+                };
+                coarse[static_cast<std::size_t>(y) * static_cast<std::size_t>(cw) +
+                       static_cast<std::size_t>(x)] = std::min(std::min(at(fx, fy), at(fx1, fy)),
+                                                               std::min(at(fx, fy1), at(fx1, fy1)));
+            }
+    }
+}
+
+OcclusionCuller::Sight OcclusionCuller::test(const Vec& centre, const std::array<Vec, 3>& axis,
+                                             double wNearest) {
+    ++figures_.tested;
+    if (!active_) return Sight::Seen;
+    finish();
+    // The box's corners on the screen.
+    std::array<std::array<double, 2>, 8> screen;
+    std::array<double, 8> cornerW;
+    double lo[2] = {std::numeric_limits<double>::infinity(),
+                    std::numeric_limits<double>::infinity()};
+    double hi[2] = {-lo[0], -lo[1]};
+    int behind = 0;
+    double wMin = std::numeric_limits<double>::infinity();
+    // Clip coordinates are affine: the centre's, plus or minus half of each axis's.
+    double cc[4], ca[3][4];
+    for (int r = 0; r < 4; ++r) {
+        cc[r] = viewProj_[r][0] * centre[0] + viewProj_[r][1] * centre[1] +
+                viewProj_[r][2] * centre[2] + viewProj_[r][3];
+        for (int k = 0; k < 3; ++k) {
+            const Vec& a = axis[static_cast<std::size_t>(k)];
+            ca[k][r] =
+                0.5 * (viewProj_[r][0] * a[0] + viewProj_[r][1] * a[1] + viewProj_[r][2] * a[2]);
+        }
+    }
+    // The quickest answer, for what is plainly seen: the box is at least as near as its centre
+    // along the centre's ray, so nothing nearer where the centre lands means it shows.
+    if (cc[3] > nearW_) {
+        const double inv = 1 / cc[3];
+        double px = (cc[0] * inv + 1) * 0.5 * width_, py = (1 - cc[1] * inv) * 0.5 * height_;
+        if (px >= 0 && px < width_ && py >= 0 && py < height_ &&
+            !(levels_.front()[static_cast<std::size_t>(py) * static_cast<std::size_t>(width_) +
+                              static_cast<std::size_t>(px)] >
+              static_cast<float>(inv) * (1 + kDepthSlack)))
+            return Sight::Seen;
+    }
+    for (int i = 0; i < 8; ++i) {
+        double clip[4];
+        for (int r = 0; r < 4; ++r)
+            clip[r] = cc[r] + ((i & 1) ? ca[0][r] : -ca[0][r]) + ((i & 2) ? ca[1][r] : -ca[1][r]) +
+                      ((i & 4) ? ca[2][r] : -ca[2][r]);
+        wMin = std::min(wMin, clip[3]);
+        cornerW[static_cast<std::size_t>(i)] = clip[3];
+        if (clip[3] <= nearW_) {
+            ++behind;
+            continue;
+        }
+        auto& s = screen[static_cast<std::size_t>(i)];
+        const double inv = 1 / clip[3];
+        s[0] = (clip[0] * inv + 1) * 0.5 * width_;
+        s[1] = (1 - clip[1] * inv) * 0.5 * height_;
+        for (int a = 0; a < 2; ++a) {
+            lo[a] = std::min(lo[a], s[static_cast<std::size_t>(a)]);
+            hi[a] = std::max(hi[a], s[static_cast<std::size_t>(a)]);
+        }
+    }
+    if (behind == 8) {
+        ++figures_.outside;
+        return Sight::Outside;
+    }
+    // Reaching the near plane: seen (it may be cut open right in front of the eye).
+    wNearest = std::max(wNearest, wMin);
+    if (behind > 0 || wNearest <= nearW_) return Sight::Seen;
+    if (hi[0] <= 0 || lo[0] >= width_ || hi[1] <= 0 || lo[1] >= height_) {
+        ++figures_.outside;
+        return Sight::Outside;
+    }
+    int x0 = std::clamp(static_cast<int>(std::floor(lo[0])), 0, width_ - 1);
+    int x1 = std::clamp(static_cast<int>(std::floor(hi[0])), 0, width_ - 1);
+    int y0 = std::clamp(static_cast<int>(std::floor(lo[1])), 0, height_ - 1);
+    int y1 = std::clamp(static_cast<int>(std::floor(hi[1])), 0, height_ - 1);
+    const float rNearest = static_cast<float>(1 / wNearest);
+    const float* depth = levels_.front().data();
+    auto depthAt = [&](double px, double py) {
+        int x = std::clamp(static_cast<int>(px), 0, width_ - 1);
+        int y = std::clamp(static_cast<int>(py), 0, height_ - 1);
+        return depth[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                     static_cast<std::size_t>(x)];
+    };
+
+    // Quick answers for what is plainly seen: where a corner lands on the screen the box is
+    // at least as near as that corner, so nothing nearer there means it shows.
+    for (std::size_t i = 0; i < 8; ++i) {
+        const auto& p = screen[i];
+        if (p[0] < 0 || p[0] >= width_ || p[1] < 0 || p[1] >= height_) continue;
+        if (!(depthAt(p[0], p[1]) > static_cast<float>(1 / cornerW[i]) * (1 + kDepthSlack)))
+            return Sight::Seen;
+    }
+
+    // First the whole rectangle against its nearest depth, from the level where it spans at
+    // most 4 x 4 texels down to two finer ones: a coarse texel holds the farthest depth of the
+    // pixels under it.
+    {
+        const float threshold = rNearest * (1 + kDepthSlack);
+        int top = 0;
+        while (top + 1 < static_cast<int>(levels_.size()) &&
+               ((x1 >> top) - (x0 >> top) > 3 || (y1 >> top) - (y0 >> top) > 3))
+            ++top;
+        for (int l = top; l >= std::max(0, top - 2); --l) {
+            const auto& level = levels_[static_cast<std::size_t>(l)];
+            int lw = levelSize_[static_cast<std::size_t>(l)][0];
+            bool hidden = true;
+            for (int y = y0 >> l; y <= y1 >> l && hidden; ++y)
+                for (int x = x0 >> l; x <= x1 >> l; ++x)
+                    if (!(level[static_cast<std::size_t>(y) * static_cast<std::size_t>(lw) +
+                                static_cast<std::size_t>(x)] > threshold)) {
+                        hidden = false;
+                        break;
+                    }
+            if (hidden) {
+                ++figures_.hidden;
+                return Sight::Hidden;
+            }
+        }
+    }
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) > kPreciseTestPixels) return Sight::Seen;
+    // A big box is looked at on a coarser level, its texels holding the farthest of their
+    // pixels: a few tens of texels across at most.
+    int level = 0;
+    while (level + 1 < static_cast<int>(levels_.size()) &&
+           ((x1 >> level) - (x0 >> level) >= kPreciseSpan ||
+            (y1 >> level) - (y0 >> level) >= kPreciseSpan))
+        ++level;
+    const double unit = static_cast<double>(1 << level);
+
+    // Then pixel by pixel over the box's outline only, each pixel against the nearest depth
+    // the box can have in it: the rectangle's corners beyond the outline show what is behind
+    // the box, and a box seen from above is far nearer at its front than at its back.
+    // The outline: the convex hull of the corners (all in front of the eye here).
+    std::array<std::array<double, 2>, 8> pts = screen;
+    for (auto& p : pts)
+        p = {p[0] / unit, p[1] / unit};
+    std::sort(pts.begin(), pts.end());
+    std::array<std::array<double, 2>, 17> hull;
+    int h = 0;
+    auto turn = [](const std::array<double, 2>& o, const std::array<double, 2>& a,
+                   const std::array<double, 2>& b) {
+        return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
+    };
+    for (int i = 0; i < 8; ++i) { // lower chain
+        while (h >= 2 &&
+               turn(hull[static_cast<std::size_t>(h - 2)], hull[static_cast<std::size_t>(h - 1)],
+                    pts[static_cast<std::size_t>(i)]) <= 0)
+            --h;
+        hull[static_cast<std::size_t>(h++)] = pts[static_cast<std::size_t>(i)];
+    }
+    for (int i = 6, lower = h + 1; i >= 0; --i) { // upper chain
+        while (h >= lower &&
+               turn(hull[static_cast<std::size_t>(h - 2)], hull[static_cast<std::size_t>(h - 1)],
+                    pts[static_cast<std::size_t>(i)]) <= 0)
+            --h;
+        hull[static_cast<std::size_t>(h++)] = pts[static_cast<std::size_t>(i)];
+    }
+    --h; // the first point closes the chain
+    if (h < 3) return Sight::Seen;
+    // A pixel may show the box when, for every edge, its corner farthest inside is inside:
+    // on each row that bounds the span of such pixels from the left or from the right, at
+    // x = p + q * y.
+    struct Bound {
+        double p, q;
+    };
+    std::array<Bound, 8> left, right;
+    int lefts = 0, rights = 0;
+    bool none = false;
+    for (int e = 0; e < h; ++e) {
+        const auto& p = hull[static_cast<std::size_t>(e)];
+        const auto& q = hull[static_cast<std::size_t>(e + 1)];
+        // Inside is to the left going round counterclockwise (x right, y down: turn > 0).
+        double a = -(q[1] - p[1]), b = q[0] - p[0];
+        double c = -(a * p[0] + b * p[1]);
+        // At the pixel (x, y): its centre (x + 0.5, y + 0.5), widened by half the pixel (and a
+        // little more for rounding): a x + b y + c >= 0.
+        c += 0.5 * (a + b) + (0.5 + 1e-3) * (std::fabs(a) + std::fabs(b));
+        if (a > 0)
+            left[static_cast<std::size_t>(lefts++)] = {-c / a, -b / a};
+        else if (a < 0)
+            right[static_cast<std::size_t>(rights++)] = {-c / a, -b / a};
+        else if (b == 0 && c < 0)
+            none = true;
+        else if (b != 0) {
+            // A level edge bounds the rows instead.
+            double row = -c / b;
+            if (b > 0)
+                y0 = std::max(y0, static_cast<int>(std::floor(row)) << level);
+            else
+                y1 = std::min(y1, (static_cast<int>(std::ceil(row)) << level) + (1 << level) - 1);
+        }
+    }
+    if (none) return Sight::Seen;
+    // The box's nearest depth in a pixel: at most the least of its front faces' largest
+    // 1 / depth over the pixel (where it is entered, it is behind every front face).
+    std::array<Affine, 3> face;
+    int faces = 0;
+    for (int k = 0; k < 3; ++k) {
+        const Vec& a = axis[static_cast<std::size_t>(k)];
+        Vec n = cross(axis[static_cast<std::size_t>((k + 1) % 3)],
+                      axis[static_cast<std::size_t>((k + 2) % 3)]);
+        double len = length(n);
+        if (!(len > 1e-12)) continue;
+        if (dot(n, a) < 0) n = mul(n, -1);
+        n = mul(n, 1 / len);
+        for (double side : {1.0, -1.0}) {
+            Vec nn = mul(n, side);
+            double s = dot(nn, add(centre, mul(a, 0.5 * side))) - dot(nn, eye_);
+            if (s < -1e-6 && faces < 3) {
+                Affine r = planeDepth(nn, s);
+                r.a *= static_cast<float>(unit);
+                r.b *= static_cast<float>(unit);
+                face[static_cast<std::size_t>(faces++)] = {
+                    r.a, r.b, r.c + 0.5f * (r.a + r.b) + 0.5f * (std::fabs(r.a) + std::fabs(r.b))};
+            }
+        }
+    }
+    const float slack = 1 + kDepthSlack;
+    int looked = 0;
+    const auto& texels = levels_[static_cast<std::size_t>(level)];
+    const int texelsAcross = levelSize_[static_cast<std::size_t>(level)][0];
+    for (int y = y0 >> level; y <= y1 >> level; ++y) {
+        // The row's texels the outline may touch: a span, the outline being convex (one texel
+        // wider at each end for rounding; more texels only make it likelier to be seen).
+        double from = x0 >> level, to = x1 >> level;
+        for (int e = 0; e < lefts; ++e)
+            from = std::max(from, std::floor(left[static_cast<std::size_t>(e)].p +
+                                             left[static_cast<std::size_t>(e)].q * y));
+        for (int e = 0; e < rights; ++e)
+            to = std::min(to, std::ceil(right[static_cast<std::size_t>(e)].p +
+                                        right[static_cast<std::size_t>(e)].q * y));
+        if (from > to) continue;
+        const float fy = static_cast<float>(y);
+        float base[3];
+        for (int f = 0; f < faces; ++f)
+            base[f] =
+                face[static_cast<std::size_t>(f)].b * fy + face[static_cast<std::size_t>(f)].c;
+        const float* row =
+            texels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(texelsAcross);
+        for (int x = static_cast<int>(from); x <= static_cast<int>(to); ++x) {
+            const float fx = static_cast<float>(x);
+            float nearest = rNearest;
+            for (int f = 0; f < faces; ++f)
+                nearest = std::min(nearest, face[static_cast<std::size_t>(f)].a * fx + base[f]);
+            if (!(row[x] > nearest * slack)) return Sight::Seen;
+        }
+        looked += static_cast<int>(to - from) + 1;
+    }
+    if (looked == 0) return Sight::Seen; // (never, with the outline on the screen)
+    ++figures_.hidden;
+    return Sight::Hidden;
+}
+
+OcclusionCuller::Sight OcclusionCuller::sight(const engine::Bounds& worldBox) {
+    Vec c{worldBox.center.x, worldBox.center.y, worldBox.center.z};
+    std::array<Vec, 3> axis{Vec{worldBox.size.x, 0, 0}, Vec{0, worldBox.size.y, 0},
+                            Vec{0, 0, worldBox.size.z}};
+    return test(c, axis, 0);
+}
+
+OcclusionCuller::Sight OcclusionCuller::sightOfBox(const Mat4& model) {
+    return test(column(model, 3), {column(model, 0), column(model, 1), column(model, 2)}, 0);
+}
+
+OcclusionCuller::Sight OcclusionCuller::sight(engine::Vector3 center, float radius) {
+    Vec c{center.x, center.y, center.z};
+    double d = 2.0 * radius;
+    Vec q{viewProj_[3][0], viewProj_[3][1], viewProj_[3][2]};
+    double wNearest = dot(q, c) + viewProj_[3][3] - radius * length(q);
+    return test(c, {Vec{d, 0, 0}, Vec{0, d, 0}, Vec{0, 0, d}}, wNearest);
+}
+
+Mat4 OcclusionCuller::boundsOf(engine::PrimitiveType shape, const Mat4& model) {
+    Mat4 s;
+    using P = engine::PrimitiveType;
+    switch (shape) {
+    case P::Cylinder:
+    case P::Capsule:
+        s.at(1, 1) = 2;
+        break;
+    case P::Plane:
+        s.at(0, 0) = 10;
+        s.at(1, 1) = 0;
+        s.at(2, 2) = 10;
+        break;
+    case P::Quad:
+        s.at(2, 2) = 0;
+        break;
+    default:
+        break;
+    }
+    return model * s;
+}
+
+} // namespace frontend

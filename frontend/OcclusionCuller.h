@@ -1,0 +1,160 @@
+// Occlusion culling on the CPU for one camera a frame: the nearest big opaque objects are drawn
+// into a small depth buffer, and an object whose bounds lie wholly behind what that buffer holds
+// need not be drawn at all.
+//
+// Everything here errs on the side of drawing. An occluder writes a pixel only where it surely
+// covers the whole pixel, with the farthest depth it has in it, and only where its surface lies
+// beyond the near plane (the drawn mesh is clipped there, and what lies behind the clipped part
+// shows through). Round primitives occlude with a shape inside the coarsest mesh they are drawn
+// with, never with the mesh itself. A tested volume is hidden only when its nearest point is
+// behind the farthest occluder depth everywhere in its rectangle on the screen; anything that
+// reaches the near plane is seen.
+//
+// A frame: begin(), addOccluder() for each opaque object in view (the culler keeps the biggest
+// on the screen up to its budget), then test with sight() or visible(). Nothing is allocated
+// once the first frames have sized the buffers. No GL here: the renderer asks, and draws.
+#pragma once
+
+#include "engine/assets/Assets.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Vector.h"
+#include "frontend/Mat4.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace frontend {
+
+class OcclusionCuller {
+public:
+    struct Settings {
+        /// Rows of the depth buffer; its columns follow the viewport's aspect (144 rows give
+        /// 256 columns for a 16:9 view).
+        int height = 144;
+        /// At most this many occluders a frame, the biggest on the screen first.
+        int maxOccluders = 2048;
+        /// The fewest segments a round primitive is ever drawn with (its coarsest level of
+        /// detail): round occluders stay inside that mesh and every finer one.
+        int roundSegments = 6;
+    };
+    /// Outside: wholly off the screen or behind the near plane. Hidden: behind the occluders.
+    enum class Sight { Outside, Hidden, Seen };
+    struct Figures {
+        int candidates = 0; // occluders offered this frame (in view)
+        int occluders = 0;  // drawn into the depth buffer
+        int tested = 0;
+        int hidden = 0;
+        int outside = 0;
+    };
+
+    OcclusionCuller() : OcclusionCuller(Settings{}) {}
+    explicit OcclusionCuller(Settings settings);
+
+    /// Starts a frame seen through `viewProj` (a perspective camera's projection times its
+    /// view, as the renderer draws with) on a viewport of the given size. Returns false for a
+    /// matrix with no eye point (an orthographic camera): then nothing occludes and every test
+    /// in view says Seen.
+    bool begin(const Mat4& viewProj, int viewportWidth, int viewportHeight);
+    /// Offers an opaque object drawn with `shape` under `model` (the object-to-world matrix of
+    /// its mesh renderer). Boxes occlude with their box; spheres, cylinders and capsules with a
+    /// shape inside their coarsest mesh; other shapes are ignored. Transparent objects must not
+    /// be offered.
+    void addOccluder(engine::PrimitiveType shape, const Mat4& model);
+    /// Draws the chosen occluders. The first test of a frame does it if it was not called.
+    void finish();
+
+    /// Whether anything inside the volume could be seen: an axis-aligned world box, the unit
+    /// box [-0.5, 0.5]^3 under `model`, or a sphere.
+    Sight sight(const engine::Bounds& worldBox);
+    Sight sightOfBox(const Mat4& model);
+    Sight sight(engine::Vector3 center, float radius);
+    bool visible(const engine::Bounds& worldBox) { return sight(worldBox) == Sight::Seen; }
+    bool visibleBox(const Mat4& model) { return sightOfBox(model) == Sight::Seen; }
+    bool visible(engine::Vector3 center, float radius) {
+        return sight(center, radius) == Sight::Seen;
+    }
+
+    /// The unit box [-0.5, 0.5]^3 under the returned matrix holds the primitive's mesh under
+    /// `model` (the cylinder and the capsule are 2 tall), for sightOfBox.
+    static Mat4 boundsOf(engine::PrimitiveType shape, const Mat4& model);
+
+    const Figures& figures() const { return figures_; }
+    int bufferWidth() const { return width_; }
+    int bufferHeight() const { return height_; }
+    /// The depth buffer as it stands, row by row from the top: 1 / (view depth) of the farthest
+    /// occluder surface surely covering each pixel, 0 where none does.
+    const std::vector<float>& depth() const { return levels_.empty() ? empty_ : levels_.front(); }
+    /// The eye point found from the matrix by begin().
+    engine::Vector3 eye() const { return {float(eye_[0]), float(eye_[1]), float(eye_[2])}; }
+
+private:
+    /// r(i, j) = a * i + b * j + c at the pixel corner (i, j).
+    struct Affine {
+        float a, b, c;
+    };
+    struct Candidate {
+        Mat4 model;
+        engine::PrimitiveType shape;
+        float score; // bigger on the screen first
+        float depth; // of its centre
+    };
+    using Vec = std::array<double, 3>;
+
+    void rasteriseCandidate(const Candidate& c);
+    void rasteriseBox(const Mat4& model);
+    /// A flat convex ring of eight points, occluding with its plane.
+    void rasteriseRing(const std::array<Vec, 8>& points);
+    /// Draws a convex occluder given by its front planes, back planes and edges (as affine
+    /// functions of the pixel corner) over the pixel rectangle [x0, x1) x [y0, y1).
+    void rasterise(int x0, int y0, int x1, int y1);
+    template <int F, int B, int G> void rasteriseFixed(int x0, int y0, int x1, int y1);
+    /// Whether the pixels of `rect` already hold something nearer than any of the points.
+    bool covered(const Vec* points, int count, const int rect[4]) const;
+    /// The pixel rectangle holding the given points (with their edges clipped to the near
+    /// plane); false when nothing of them is in front of it.
+    bool rectOf(const Vec* points, int count, const std::array<int, 2>* edges, int edgeCount,
+                int rect[4]) const;
+    Affine planeDepth(const Vec& n, double s) const;
+    Affine direction(const Vec& v) const;
+    /// The box centre +- axis / 2; `wNearest` may raise its nearest depth (a sphere's).
+    Sight test(const Vec& centre, const std::array<Vec, 3>& axis, double wNearest);
+    void buildHierarchy();
+
+    Settings settings_;
+    bool active_ = false;
+    bool finished_ = false;
+    int width_ = 0, height_ = 0;
+    double viewProj_[4][4]{}; // [row][col]
+    Vec eye_{};
+    // The world direction through pixel corner (i, j) is d0_ + i * dx_ + j * dy_, scaled so
+    // its view depth (the clip w) is 1.
+    Vec d0_{}, dx_{}, dy_{};
+    double nearW_ = 0;
+    float rNear_ = 0;
+    std::array<std::array<double, 4>, 5> frustum_{}; // world planes, inside >= 0
+    // Shapes inside the coarsest round meshes, in their mesh's units.
+    double sphereInRadius_ = 0, roundInRadius_ = 0;
+
+    std::vector<Candidate> candidates_;
+    struct Key {
+        float value;
+        std::uint32_t index;
+    };
+    std::vector<Key> order_;
+    std::vector<std::uint32_t> sorted_;
+    // The depth buffer and its coarser levels, each texel the farthest (smallest) of the
+    // four below it.
+    std::vector<std::vector<float>> levels_;
+    std::vector<std::array<int, 2>> levelSize_;
+    std::vector<float> empty_;
+    // Scratch for the rasteriser: the current occluder's functions and two rows of corners.
+    std::array<Affine, 6> front_{}, back_{};
+    std::array<Affine, 16> edges_{};
+    int frontCount_ = 0, backCount_ = 0, edgeCount_ = 0;
+    std::vector<float> rowA_, rowB_;
+    Figures figures_;
+};
+
+} // namespace frontend
