@@ -113,17 +113,21 @@ struct FrameCounts {
     std::size_t trianglesInView = 0, trianglesDrawn = 0;
 };
 
+std::vector<int> tickets;
+
 FrameCounts frame(OcclusionCuller& culler, const std::vector<Prop>& props,
                   const std::vector<Mat4>& room, const View& view, const Detail* detail) {
     FrameCounts f;
     culler.begin(view.viewProj, int(kWidth), int(kHeight));
     for (const Mat4& m : room)
         culler.addOccluder(PrimitiveType::Box, m);
+    tickets.clear();
     for (const Prop& p : props)
-        culler.addOccluder(p.shape, p.model);
+        tickets.push_back(culler.addOccluder(p.shape, p.model));
     culler.finish();
-    for (const Prop& p : props) {
-        OcclusionCuller::Sight s = culler.sightOfBox(OcclusionCuller::boundsOf(p.shape, p.model));
+    for (std::size_t i = 0; i < props.size(); ++i) {
+        const Prop& p = props[i];
+        OcclusionCuller::Sight s = culler.sightOf(tickets[i]);
         if (s == OcclusionCuller::Sight::Outside) continue;
         ++f.inView;
         std::size_t t = detail ? detail->of(p, view) : 0;

@@ -199,20 +199,28 @@ bool OcclusionCuller::begin(const Mat4& viewProj, int viewportWidth, int viewpor
     return true;
 }
 
-void OcclusionCuller::addOccluder(engine::PrimitiveType shape, const Mat4& model) {
-    if (!active_ || finished_) return;
+int OcclusionCuller::addOccluder(engine::PrimitiveType shape, const Mat4& model) {
+    if (!active_ || finished_) return -1;
     using P = engine::PrimitiveType;
-    if (shape != P::Box && shape != P::Sphere && shape != P::Cylinder && shape != P::Capsule)
-        return;
+    auto ticket = static_cast<int>(candidates_.size());
+    Candidate& cand = candidates_.emplace_back(Candidate{model, shape, 0, 0, false, false, false});
+    bool occludes =
+        shape == P::Box || shape == P::Sphere || shape == P::Cylinder || shape == P::Capsule;
+    if (!occludes) return ticket;
     Vec c = column(model, 3);
     double radius = 0.5 * (length(column(model, 0)) + length(column(model, 2))) +
                     halfHeight(shape) * length(column(model, 1));
     for (const auto& pl : frustum_)
-        if (pl[0] * c[0] + pl[1] * c[1] + pl[2] * c[2] + pl[3] < -radius) return;
+        if (pl[0] * c[0] + pl[1] * c[1] + pl[2] * c[2] + pl[3] < -radius) {
+            cand.outside = true;
+            return ticket;
+        }
     double w = dot(Vec{viewProj_[3][0], viewProj_[3][1], viewProj_[3][2]}, c) + viewProj_[3][3];
-    candidates_.push_back(
-        {model, shape, static_cast<float>(radius / std::max(w, nearW_)), static_cast<float>(w)});
+    cand.score = static_cast<float>(radius / std::max(w, nearW_));
+    cand.depth = static_cast<float>(w);
+    cand.offered = true;
     ++figures_.candidates;
+    return ticket;
 }
 
 void OcclusionCuller::finish() {
@@ -221,7 +229,8 @@ void OcclusionCuller::finish() {
     if (!active_) return;
     order_.clear();
     for (std::size_t i = 0; i < candidates_.size(); ++i)
-        order_.push_back({candidates_[i].score, static_cast<std::uint32_t>(i)});
+        if (candidates_[i].offered)
+            order_.push_back({candidates_[i].score, static_cast<std::uint32_t>(i)});
     auto count = std::min(order_.size(), static_cast<std::size_t>(settings_.maxOccluders));
     if (count < order_.size())
         std::nth_element(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(count),
@@ -252,25 +261,36 @@ void OcclusionCuller::finish() {
     buildHierarchy();
 }
 
-void OcclusionCuller::rasteriseCandidate(const Candidate& cand) {
+void OcclusionCuller::rasteriseCandidate(Candidate& cand) {
     using P = engine::PrimitiveType;
     if (cand.shape == P::Box) {
-        rasteriseBox(cand.model);
+        cand.covered = !rasteriseBox(cand.model);
         return;
     }
-    // The eye in the mesh's own space: inside the mesh's bounds it sees the mesh from within
-    // (culled faces, nothing drawn), and a mesh reaching the near plane is cut open there, so
-    // neither occludes. (A box occluder is exact and checks both itself, pixel by pixel.)
-    M3 inv;
-    if (!invert(linearPart(cand.model), inv)) return;
-    Vec centre = column(cand.model, 3);
-    Vec e = times(inv, sub(eye_, centre));
+    {
+        // Behind what is drawn already, the whole mesh and so its inner shape too.
+        Mat4 bounds = boundsOf(cand.shape, cand.model);
+        Projected proj;
+        project(column(bounds, 3), {column(bounds, 0), column(bounds, 1), column(bounds, 2)}, proj);
+        int rect[4];
+        if (proj.behind == 0 && boxRect(proj, rect) && covered(proj.wMin, rect)) {
+            cand.covered = true;
+            return;
+        }
+    }
+    // A mesh reaching the near plane (the eye inside it included) is cut open there and shows
+    // what is behind it: it does not occlude. (A box occluder is exact and checks that pixel
+    // by pixel.)
     double hh = halfHeight(cand.shape);
-    if (std::fabs(e[0]) <= 0.5 && std::fabs(e[1]) <= hh && std::fabs(e[2]) <= 0.5) return;
     double radius = 0.5 * (length(column(cand.model, 0)) + length(column(cand.model, 2))) +
                     hh * length(column(cand.model, 1));
+    Vec centre = column(cand.model, 3);
     Vec q{viewProj_[3][0], viewProj_[3][1], viewProj_[3][2]};
     if (dot(q, centre) + viewProj_[3][3] - radius * length(q) <= nearW_) return;
+    // The eye in the mesh's own space.
+    M3 inv;
+    if (!invert(linearPart(cand.model), inv)) return;
+    Vec e = times(inv, sub(eye_, centre));
 
     if (cand.shape == P::Sphere) {
         // The outline of the mesh's inner ball seen from the eye: the circle where the cone
@@ -334,26 +354,34 @@ OcclusionCuller::Affine OcclusionCuller::planeDepth(const Vec& n, double s) cons
     return direction(mul(n, 1 / s));
 }
 
-void OcclusionCuller::rasteriseBox(const Mat4& model) {
+bool OcclusionCuller::rasteriseBox(const Mat4& model) {
     std::array<Vec, 3> axis{column(model, 0), column(model, 1), column(model, 2)};
     Vec c = column(model, 3);
-    std::array<Vec, 8> corners;
-    for (int i = 0; i < 8; ++i) {
-        Vec p = c;
-        for (int k = 0; k < 3; ++k)
-            p = add(p, mul(axis[static_cast<std::size_t>(k)], (i >> k & 1) ? 0.5 : -0.5));
-        corners[static_cast<std::size_t>(i)] = p;
-    }
+    Projected proj;
+    project(c, axis, proj);
     int rect[4];
-    if (!rectOf(corners.data(), 8, kBoxEdges.data(), 12, rect)) return;
-    if (covered(corners.data(), 8, rect)) return;
+    if (proj.behind == 8) return true;
+    if (proj.behind == 0) {
+        if (!boxRect(proj, rect)) return true;
+        if (covered(proj.wMin, rect)) return false;
+    } else {
+        // Cut by the near plane: the corners in front and where the edges cross it.
+        std::array<Vec, 8> corners;
+        for (int i = 0; i < 8; ++i) {
+            Vec p = c;
+            for (int k = 0; k < 3; ++k)
+                p = add(p, mul(axis[static_cast<std::size_t>(k)], (i >> k & 1) ? 0.5 : -0.5));
+            corners[static_cast<std::size_t>(i)] = p;
+        }
+        if (!rectOf(corners.data(), 8, kBoxEdges.data(), 12, rect)) return true;
+    }
     frontCount_ = backCount_ = edgeCount_ = 0;
     for (int k = 0; k < 3; ++k) {
         const Vec& a = axis[static_cast<std::size_t>(k)];
         Vec n = cross(axis[static_cast<std::size_t>((k + 1) % 3)],
                       axis[static_cast<std::size_t>((k + 2) % 3)]);
         double len = length(n);
-        if (!(len > 1e-12)) return; // flat
+        if (!(len > 1e-12)) return true; // flat
         if (dot(n, a) < 0) n = mul(n, -1);
         n = mul(n, 1 / len);
         for (double side : {1.0, -1.0}) {
@@ -370,9 +398,10 @@ void OcclusionCuller::rasteriseBox(const Mat4& model) {
                 back_[static_cast<std::size_t>(backCount_++)] = planeDepth(nn, s);
         }
     }
-    if (frontCount_ == 0) return; // the eye is inside
+    if (frontCount_ == 0) return true; // the eye is inside
     ++figures_.occluders;
     rasterise(rect[0], rect[1], rect[2], rect[3]);
+    return true;
 }
 
 void OcclusionCuller::rasteriseRing(const std::array<Vec, 8>& points) {
@@ -409,7 +438,11 @@ void OcclusionCuller::rasteriseRing(const std::array<Vec, 8>& points) {
     }
     int rect[4];
     if (!rectOf(points.data(), count, kRingEdges.data(), count, rect)) return;
-    if (covered(points.data(), count, rect)) return;
+    double wMin = std::numeric_limits<double>::infinity();
+    for (const Vec& p : points)
+        wMin = std::min(wMin, viewProj_[3][0] * p[0] + viewProj_[3][1] * p[1] +
+                                  viewProj_[3][2] * p[2] + viewProj_[3][3]);
+    if (covered(wMin, rect)) return;
     ++figures_.occluders;
     rasterise(rect[0], rect[1], rect[2], rect[3]);
 }
@@ -447,6 +480,10 @@ bool OcclusionCuller::rectOf(const Vec* points, int count, const std::array<int,
         Vec p = add(points[a], mul(sub(points[b], points[a]), t));
         take(p, std::max(clipW(p), nearW_));
     }
+    return occluderRect(lo, hi, rect);
+}
+
+bool OcclusionCuller::occluderRect(const double lo[2], const double hi[2], int rect[4]) const {
     // Narrower than a pixel, it covers none wholly.
     if (!(hi[0] - lo[0] >= 1 && hi[1] - lo[1] >= 1)) return false;
     rect[0] = static_cast<int>(std::max(0.0, std::floor(lo[0])));
@@ -456,11 +493,7 @@ bool OcclusionCuller::rectOf(const Vec* points, int count, const std::array<int,
     return rect[0] < rect[2] && rect[1] < rect[3];
 }
 
-bool OcclusionCuller::covered(const Vec* points, int count, const int rect[4]) const {
-    double wMin = std::numeric_limits<double>::infinity();
-    for (int i = 0; i < count; ++i)
-        wMin = std::min(wMin, viewProj_[3][0] * points[i][0] + viewProj_[3][1] * points[i][1] +
-                                  viewProj_[3][2] * points[i][2] + viewProj_[3][3]);
+bool OcclusionCuller::covered(double wMin, const int rect[4]) const {
     if (!(wMin > nearW_)) return false;
     const float nearest = static_cast<float>(1 / wMin);
     const float* depth = levels_.front().data();
@@ -470,6 +503,56 @@ bool OcclusionCuller::covered(const Vec* points, int count, const int rect[4]) c
             if (!(row[x] > nearest)) return false;
     }
     return true;
+}
+
+void OcclusionCuller::project(const Vec& centre, const std::array<Vec, 3>& axis,
+                              Projected& out) const {
+    // Clip coordinates are affine: the centre's, plus or minus half of each axis's.
+    double cc[4], ca[3][4];
+    for (int r = 0; r < 4; ++r) {
+        cc[r] = viewProj_[r][0] * centre[0] + viewProj_[r][1] * centre[1] +
+                viewProj_[r][2] * centre[2] + viewProj_[r][3];
+        for (int k = 0; k < 3; ++k) {
+            const Vec& a = axis[static_cast<std::size_t>(k)];
+            ca[k][r] =
+                0.5 * (viewProj_[r][0] * a[0] + viewProj_[r][1] * a[1] + viewProj_[r][2] * a[2]);
+        }
+    }
+    out.wMin = std::numeric_limits<double>::infinity();
+    out.behind = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        double clip[4];
+        for (int r = 0; r < 4; ++r)
+            clip[r] = cc[r] + ((i & 1) ? ca[0][r] : -ca[0][r]) + ((i & 2) ? ca[1][r] : -ca[1][r]) +
+                      ((i & 4) ? ca[2][r] : -ca[2][r]);
+        out.w[i] = clip[3];
+        out.wMin = std::min(out.wMin, clip[3]);
+        if (clip[3] <= nearW_) {
+            ++out.behind;
+            out.x[i] = out.y[i] = 0;
+            continue;
+        }
+        const double inv = 1 / clip[3];
+        out.x[i] = (clip[0] * inv + 1) * 0.5 * width_;
+        out.y[i] = (1 - clip[1] * inv) * 0.5 * height_;
+    }
+    // The centre, for the quickest test.
+    out.centreW = cc[3];
+    if (cc[3] > nearW_) {
+        out.centreX = (cc[0] / cc[3] + 1) * 0.5 * width_;
+        out.centreY = (1 - cc[1] / cc[3]) * 0.5 * height_;
+    }
+}
+
+bool OcclusionCuller::boxRect(const Projected& p, int rect[4]) const {
+    double lo[2] = {p.x[0], p.y[0]}, hi[2] = {p.x[0], p.y[0]};
+    for (std::size_t i = 1; i < 8; ++i) {
+        lo[0] = std::min(lo[0], p.x[i]);
+        hi[0] = std::max(hi[0], p.x[i]);
+        lo[1] = std::min(lo[1], p.y[i]);
+        hi[1] = std::max(hi[1], p.y[i]);
+    }
+    return occluderRect(lo, hi, rect);
 }
 
 template <int F, int B, int G>
@@ -584,54 +667,30 @@ OcclusionCuller::Sight OcclusionCuller::test(const Vec& centre, const std::array
     if (!active_) return Sight::Seen;
     finish();
     // The box's corners on the screen.
-    std::array<std::array<double, 2>, 8> screen;
-    std::array<double, 8> cornerW;
+    Projected proj;
+    project(centre, axis, proj);
+    // The quickest answer, for what is plainly seen: the box is at least as near as its centre
+    // along the centre's ray, so nothing nearer where the centre lands means it shows.
+    if (proj.centreW > nearW_ && proj.centreX >= 0 && proj.centreX < width_ && proj.centreY >= 0 &&
+        proj.centreY < height_ &&
+        !(levels_
+              .front()[static_cast<std::size_t>(proj.centreY) * static_cast<std::size_t>(width_) +
+                       static_cast<std::size_t>(proj.centreX)] >
+          static_cast<float>(1 / proj.centreW) * (1 + kDepthSlack)))
+        return Sight::Seen;
+    const int behind = proj.behind;
+    const double wMin = proj.wMin;
+    std::array<std::array<double, 2>, 8> screen{};
     double lo[2] = {std::numeric_limits<double>::infinity(),
                     std::numeric_limits<double>::infinity()};
     double hi[2] = {-lo[0], -lo[1]};
-    int behind = 0;
-    double wMin = std::numeric_limits<double>::infinity();
-    // Clip coordinates are affine: the centre's, plus or minus half of each axis's.
-    double cc[4], ca[3][4];
-    for (int r = 0; r < 4; ++r) {
-        cc[r] = viewProj_[r][0] * centre[0] + viewProj_[r][1] * centre[1] +
-                viewProj_[r][2] * centre[2] + viewProj_[r][3];
-        for (int k = 0; k < 3; ++k) {
-            const Vec& a = axis[static_cast<std::size_t>(k)];
-            ca[k][r] =
-                0.5 * (viewProj_[r][0] * a[0] + viewProj_[r][1] * a[1] + viewProj_[r][2] * a[2]);
-        }
-    }
-    // The quickest answer, for what is plainly seen: the box is at least as near as its centre
-    // along the centre's ray, so nothing nearer where the centre lands means it shows.
-    if (cc[3] > nearW_) {
-        const double inv = 1 / cc[3];
-        double px = (cc[0] * inv + 1) * 0.5 * width_, py = (1 - cc[1] * inv) * 0.5 * height_;
-        if (px >= 0 && px < width_ && py >= 0 && py < height_ &&
-            !(levels_.front()[static_cast<std::size_t>(py) * static_cast<std::size_t>(width_) +
-                              static_cast<std::size_t>(px)] >
-              static_cast<float>(inv) * (1 + kDepthSlack)))
-            return Sight::Seen;
-    }
-    for (int i = 0; i < 8; ++i) {
-        double clip[4];
-        for (int r = 0; r < 4; ++r)
-            clip[r] = cc[r] + ((i & 1) ? ca[0][r] : -ca[0][r]) + ((i & 2) ? ca[1][r] : -ca[1][r]) +
-                      ((i & 4) ? ca[2][r] : -ca[2][r]);
-        wMin = std::min(wMin, clip[3]);
-        cornerW[static_cast<std::size_t>(i)] = clip[3];
-        if (clip[3] <= nearW_) {
-            ++behind;
-            continue;
-        }
-        auto& s = screen[static_cast<std::size_t>(i)];
-        const double inv = 1 / clip[3];
-        s[0] = (clip[0] * inv + 1) * 0.5 * width_;
-        s[1] = (1 - clip[1] * inv) * 0.5 * height_;
-        for (int a = 0; a < 2; ++a) {
-            lo[a] = std::min(lo[a], s[static_cast<std::size_t>(a)]);
-            hi[a] = std::max(hi[a], s[static_cast<std::size_t>(a)]);
-        }
+    for (std::size_t i = 0; i < 8; ++i) {
+        if (proj.w[i] <= nearW_) continue;
+        screen[i] = {proj.x[i], proj.y[i]};
+        lo[0] = std::min(lo[0], proj.x[i]);
+        hi[0] = std::max(hi[0], proj.x[i]);
+        lo[1] = std::min(lo[1], proj.y[i]);
+        hi[1] = std::max(hi[1], proj.y[i]);
     }
     if (behind == 8) {
         ++figures_.outside;
@@ -662,7 +721,7 @@ OcclusionCuller::Sight OcclusionCuller::test(const Vec& centre, const std::array
     for (std::size_t i = 0; i < 8; ++i) {
         const auto& p = screen[i];
         if (p[0] < 0 || p[0] >= width_ || p[1] < 0 || p[1] >= height_) continue;
-        if (!(depthAt(p[0], p[1]) > static_cast<float>(1 / cornerW[i]) * (1 + kDepthSlack)))
+        if (!(depthAt(p[0], p[1]) > static_cast<float>(1 / proj.w[i]) * (1 + kDepthSlack)))
             return Sight::Seen;
     }
 
@@ -843,6 +902,20 @@ OcclusionCuller::Sight OcclusionCuller::sight(engine::Vector3 center, float radi
     Vec q{viewProj_[3][0], viewProj_[3][1], viewProj_[3][2]};
     double wNearest = dot(q, c) + viewProj_[3][3] - radius * length(q);
     return test(c, {Vec{d, 0, 0}, Vec{0, d, 0}, Vec{0, 0, d}}, wNearest);
+}
+
+OcclusionCuller::Sight OcclusionCuller::sightOf(int ticket) {
+    if (!active_ || ticket < 0 || ticket >= static_cast<int>(candidates_.size()))
+        return Sight::Seen;
+    finish();
+    const Candidate& c = candidates_[static_cast<std::size_t>(ticket)];
+    if (c.shape == engine::PrimitiveType::None) return Sight::Seen; // its bounds are its own
+    if (c.outside || c.covered) {
+        ++figures_.tested;
+        ++(c.outside ? figures_.outside : figures_.hidden);
+        return c.outside ? Sight::Outside : Sight::Hidden;
+    }
+    return sightOfBox(boundsOf(c.shape, c.model));
 }
 
 Mat4 OcclusionCuller::boundsOf(engine::PrimitiveType shape, const Mat4& model) {

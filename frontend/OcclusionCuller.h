@@ -59,9 +59,10 @@ public:
     bool begin(const Mat4& viewProj, int viewportWidth, int viewportHeight);
     /// Offers an opaque object drawn with `shape` under `model` (the object-to-world matrix of
     /// its mesh renderer). Boxes occlude with their box; spheres, cylinders and capsules with a
-    /// shape inside their coarsest mesh; other shapes are ignored. Transparent objects must not
-    /// be offered.
-    void addOccluder(engine::PrimitiveType shape, const Mat4& model);
+    /// shape inside their coarsest mesh; other shapes only take a ticket. Transparent objects
+    /// must not be offered. Returns the object's ticket for sightOf(), -1 when the frame has no
+    /// occlusion (begin() said false, or finish() ran).
+    int addOccluder(engine::PrimitiveType shape, const Mat4& model);
     /// Draws the chosen occluders. The first test of a frame does it if it was not called.
     void finish();
 
@@ -70,6 +71,10 @@ public:
     Sight sight(const engine::Bounds& worldBox);
     Sight sightOfBox(const Mat4& model);
     Sight sight(engine::Vector3 center, float radius);
+    /// The object offered with `ticket`, as sightOfBox(boundsOf(shape, model)) sees it, but at
+    /// once for what drawing the occluders already found hidden or out of view. Seen for -1
+    /// and for a mesh read from a file (PrimitiveType::None: test its own bounds instead).
+    Sight sightOf(int ticket);
     bool visible(const engine::Bounds& worldBox) { return sight(worldBox) == Sight::Seen; }
     bool visibleBox(const Mat4& model) { return sightOfBox(model) == Sight::Seen; }
     bool visible(engine::Vector3 center, float radius) {
@@ -77,7 +82,8 @@ public:
     }
 
     /// The unit box [-0.5, 0.5]^3 under the returned matrix holds the primitive's mesh under
-    /// `model` (the cylinder and the capsule are 2 tall), for sightOfBox.
+    /// `model` (the cylinder and the capsule are 2 tall), for sightOfBox. `model` itself for
+    /// PrimitiveType::None, whose mesh has bounds of its own.
     static Mat4 boundsOf(engine::PrimitiveType shape, const Mat4& model);
 
     const Figures& figures() const { return figures_; }
@@ -97,21 +103,39 @@ private:
     struct Candidate {
         Mat4 model;
         engine::PrimitiveType shape;
-        float score; // bigger on the screen first
-        float depth; // of its centre
+        float score;  // bigger on the screen first
+        float depth;  // of its centre
+        bool offered; // an occluder in view
+        bool outside; // out of the view
+        bool covered; // already behind nearer occluders when its turn came
     };
     using Vec = std::array<double, 3>;
 
-    void rasteriseCandidate(const Candidate& c);
-    void rasteriseBox(const Mat4& model);
+    void rasteriseCandidate(Candidate& c);
+    /// False when it was already wholly behind what is drawn, and left out.
+    bool rasteriseBox(const Mat4& model);
     /// A flat convex ring of eight points, occluding with its plane.
     void rasteriseRing(const std::array<Vec, 8>& points);
     /// Draws a convex occluder given by its front planes, back planes and edges (as affine
     /// functions of the pixel corner) over the pixel rectangle [x0, x1) x [y0, y1).
     void rasterise(int x0, int y0, int x1, int y1);
     template <int F, int B, int G> void rasteriseFixed(int x0, int y0, int x1, int y1);
-    /// Whether the pixels of `rect` already hold something nearer than any of the points.
-    bool covered(const Vec* points, int count, const int rect[4]) const;
+    /// A box's corners (centre +- axis / 2) on the screen, in pixels where in front of the
+    /// near plane, with their clip w; and its centre.
+    struct Projected {
+        std::array<double, 8> x, y, w;
+        double wMin;
+        int behind; // corners not in front of the near plane
+        double centreX = 0, centreY = 0, centreW;
+    };
+    void project(const Vec& centre, const std::array<Vec, 3>& axis, Projected& out) const;
+    /// The pixels a box wholly in front of the near plane touches; false when it is too thin
+    /// to cover one whole or off the screen.
+    bool boxRect(const Projected& p, int rect[4]) const;
+    /// The pixels an occluder between `lo` and `hi` touches, or false.
+    bool occluderRect(const double lo[2], const double hi[2], int rect[4]) const;
+    /// Whether the pixels of `rect` already hold something nearer than depth `wMin`.
+    bool covered(double wMin, const int rect[4]) const;
     /// The pixel rectangle holding the given points (with their edges clipped to the near
     /// plane); false when nothing of them is in front of it.
     bool rectOf(const Vec* points, int count, const std::array<int, 2>* edges, int edgeCount,

@@ -149,6 +149,11 @@ TEST(OcclusionCuller, HidesWhatIsSurelyBehindAndKeepsEverythingElse) {
          {{PrimitiveType::Box, boxAt(eye, {3, 3, 3})}},
          boxAt({0, 1, 3}, {0.5f, 0.5f, 0.5f}),
          Sight::Seen},
+        {"seen from inside a cylinder",
+         eye,
+         {{PrimitiveType::Cylinder, boxAt(eye + Vector3{0, 0, 1.2f}, {4, 2, 4})}},
+         boxAt({0, 1, 3}, {0.5f, 0.5f, 0.5f}),
+         Sight::Seen},
         {"seen from inside a ball",
          eye,
          {{PrimitiveType::Sphere, boxAt(eye + Vector3{0, 0, 0.4f}, {1, 1, 1})}},
@@ -214,11 +219,19 @@ TEST(OcclusionCuller, KeepsTheBiggestOccludersWithinItsBudget) {
     ASSERT_TRUE(culler.begin(cameraLooking({0, 1, -5}, {0, 1, 0}), 1280, 720));
     culler.addOccluder(PrimitiveType::Box, boxAt({2, 1, 0}, {0.5f, 0.5f, 0.5f}));
     culler.addOccluder(PrimitiveType::Box, boxAt({-1, 1, 0}, {2, 3, 0.2f}));
-    culler.addOccluder(PrimitiveType::Box, boxAt({40, 1, 0}, {9, 9, 9})); // off the screen
+    int away = culler.addOccluder(PrimitiveType::Box, boxAt({40, 1, 0}, {9, 9, 9}));
+    // Behind the wall: a box drawn after it (found hidden then), a mesh of a file (whose
+    // bounds the culler does not know).
+    int behind = culler.addOccluder(PrimitiveType::Box, boxAt({-1, 1, 3}, {0.3f, 0.3f, 0.3f}));
+    int file = culler.addOccluder(PrimitiveType::None, boxAt({-1, 1, 3}, {0.3f, 0.3f, 0.3f}));
     EXPECT_EQ(culler.sightOfBox(boxAt({-1, 1, 3}, {0.3f, 0.3f, 0.3f})), Sight::Hidden);
     EXPECT_EQ(culler.sightOfBox(boxAt({2, 1, 1}, {0.1f, 0.1f, 0.1f})), Sight::Seen);
-    EXPECT_EQ(culler.figures().candidates, 2);
+    EXPECT_EQ(culler.figures().candidates, 3); // the file's mesh occludes nothing
     EXPECT_EQ(culler.figures().occluders, 1);
+    EXPECT_EQ(culler.sightOf(away), Sight::Outside);
+    EXPECT_EQ(culler.sightOf(behind), Sight::Hidden);
+    EXPECT_EQ(culler.sightOf(file), Sight::Seen);
+    EXPECT_EQ(culler.sightOf(-1), Sight::Seen);
 
     // A new frame starts empty; an orthographic view occludes nothing.
     ASSERT_TRUE(culler.begin(cameraLooking({0, 1, -5}, {0, 1, 0}), 1280, 720));
@@ -309,9 +322,15 @@ TEST(OcclusionCuller, NothingItHidesInRandomScenesCouldBeSeen) {
         return std::uniform_real_distribution<float>(lo, hi)(rng);
     };
     int hidden = 0, tested = 0, samples = 0;
-    for (int scene = 0; scene < 120; ++scene) {
+    for (int scene = 0; scene < 160; ++scene) {
         std::vector<Body> bodies;
-        int count = 20 + scene % 30;
+        // Crowds of bodies of all sizes with a wall among them; and, every other scene, one
+        // round body with small ones just behind its outline, where an occluder reaching past
+        // the drawn mesh would hide what shows.
+        bool rim = scene % 3 == 1, flush = scene % 3 == 2;
+        int count = rim || flush ? 60 : 20 + scene % 30;
+        Vector3 wall;
+        float size = uniform(1.5f, 3);
         for (int i = 0; i < count; ++i) {
             auto kind = static_cast<std::size_t>(rng() % 4);
             Vector3 t{uniform(-4, 4), uniform(-2.5f, 2.5f), uniform(-1, 12)};
@@ -319,21 +338,53 @@ TEST(OcclusionCuller, NothingItHidesInRandomScenesCouldBeSeen) {
                                           : Quaternion::euler(uniform(0, 360), uniform(0, 360),
                                                               uniform(0, 360));
             Vector3 s{uniform(0.2f, 3), uniform(0.2f, 3), uniform(0.2f, 3)};
-            if (i == 0) s = {uniform(3, 8), uniform(3, 6), uniform(0.1f, 1)}; // a wall
+            if (i == 0 && !rim)
+                s = wall = {uniform(3, 8), uniform(3, 6), uniform(0.1f, 1)}; // a wall
+            if (flush && i == 0) {
+                // ... and small bodies all but touching its back, some peeking out.
+                t = {0, 0, 2};
+                q = Quaternion::identity();
+            } else if (flush) {
+                s = {uniform(0.05f, 0.6f), uniform(0.05f, 0.6f), uniform(0.05f, 0.6f)};
+                Mat4 shape = OcclusionCuller::boundsOf(shapes[kind], Mat4::trs({}, q, s));
+                float front = 0;
+                for (int k = 0; k < 8; ++k)
+                    front = std::min(
+                        front, shape
+                                   .transformPoint({k & 1 ? 0.5f : -0.5f, k & 2 ? 0.5f : -0.5f,
+                                                    k & 4 ? 0.5f : -0.5f})
+                                   .z);
+                t = {uniform(-0.6f, 0.6f) * wall.x, uniform(-0.6f, 0.6f) * wall.y,
+                     2 + wall.z / 2 - front + uniform(0, 0.03f)};
+            }
+            if (rim && i == 0) {
+                kind = 1 + rng() % 3;
+                t = {0, 0, 2};
+                s = {size * uniform(0.8f, 1), size * uniform(0.6f, 1), size * uniform(0.8f, 1)};
+            } else if (rim) {
+                float z = uniform(2.8f, 7), spread = 0.6f * size * (z + 2) / 4;
+                t = {uniform(-spread, spread), uniform(-spread, spread), z};
+                s = {uniform(0.03f, 0.3f), uniform(0.03f, 0.3f), uniform(0.03f, 0.3f)};
+            }
             Mat4 model = Mat4::trs(t, q, s);
             float radius = std::max({s.x, s.y, s.z}) * 1.01f;
             bodies.push_back({shapes[kind], model, inverseOf(t, q, s), &solids[kind], t, radius});
         }
         Vector3 eye{uniform(-1, 1), uniform(-1, 1), uniform(-3, -1)};
         Vector3 target{uniform(-1, 1), uniform(-1, 1), 6};
+        if (rim) {
+            eye = {uniform(-0.3f, 0.3f), uniform(-0.3f, 0.3f), -2};
+            target = {0, 0, 6};
+        }
         float aspect = scene % 2 ? 16.0f / 9.0f : 4.0f / 3.0f;
         Mat4 viewProj = cameraLooking(eye, target, aspect);
         OcclusionCuller::Settings settings;
         settings.height = scene % 4 == 0 ? 60 : 144;
         OcclusionCuller culler(settings);
         ASSERT_TRUE(culler.begin(viewProj, static_cast<int>(aspect * 720), 720));
+        std::vector<int> tickets;
         for (const Body& b : bodies)
-            culler.addOccluder(b.shape, b.model);
+            tickets.push_back(culler.addOccluder(b.shape, b.model));
 
         // Is the point seen? On the screen and in front of the near plane, and no other body's
         // drawn faces nearer along its ray.
@@ -357,7 +408,8 @@ TEST(OcclusionCuller, NothingItHidesInRandomScenesCouldBeSeen) {
         };
         for (std::size_t i = 0; i < bodies.size(); ++i) {
             Mat4 bounds = OcclusionCuller::boundsOf(bodies[i].shape, bodies[i].model);
-            // The three kinds of volume: the mesh's box, its world box, its sphere.
+            // The kinds of volume: the mesh's box (by itself and by the body's ticket), its
+            // world box, its sphere.
             Vector3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
             for (int k = 0; k < 8; ++k) {
                 Vector3 p = bounds.transformPoint(
@@ -368,15 +420,17 @@ TEST(OcclusionCuller, NothingItHidesInRandomScenesCouldBeSeen) {
             engine::Bounds world{(lo + hi) * 0.5f, hi - lo};
             Vector3 centre = world.center;
             float radius = (hi - lo).length() * 0.5f;
-            for (int volume = 0; volume < 3; ++volume) {
+            for (int volume = 0; volume < 4; ++volume) {
                 Sight s = volume == 0   ? culler.sightOfBox(bounds)
                           : volume == 1 ? culler.sight(world)
-                                        : culler.sight(centre, radius);
+                          : volume == 2 ? culler.sight(centre, radius)
+                                        : culler.sightOf(tickets[i]);
                 ++tested;
                 if (s != Sight::Hidden) continue;
                 ++hidden;
-                // Every point of a hidden volume is hidden: its corners and points on its faces.
-                for (int k = 0; k < 48; ++k) {
+                // Every point of a hidden volume is hidden: its corners, points on its edges
+                // (where its outline runs) and on its faces.
+                for (int k = 0; k < 64; ++k) {
                     Vector3 p;
                     if (volume == 2) {
                         Vector3 d{uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)};
@@ -386,7 +440,9 @@ TEST(OcclusionCuller, NothingItHidesInRandomScenesCouldBeSeen) {
                                   k < 8 ? (k & 2 ? 0.5f : -0.5f) : uniform(-0.5f, 0.5f),
                                   k < 8 ? (k & 4 ? 0.5f : -0.5f) : uniform(-0.5f, 0.5f)};
                         (&u.x)[k % 3] = k % 2 ? 0.5f : -0.5f; // onto a face
-                        p = volume == 0 ? bounds.transformPoint(u)
+                        if (k >= 8 && k < 40)                 // onto an edge of it
+                            (&u.x)[(k + 1) % 3] = rng() % 2 ? 0.5f : -0.5f;
+                        p = volume != 1 ? bounds.transformPoint(u)
                                         : Vector3{centre.x + u.x * world.size.x,
                                                   centre.y + u.y * world.size.y,
                                                   centre.z + u.z * world.size.z};
