@@ -72,6 +72,28 @@ double halfHeight(engine::PrimitiveType shape) {
                : 0.5;
 }
 
+/// A box's face planes (centre +- axis / 2), outward, as the unit normal and the eye's
+/// distance behind the plane: s < 0 when the eye is outside the face. False for a flat box.
+struct Face {
+    Vec n;
+    double s;
+};
+bool boxFaces(const Vec& centre, const std::array<Vec, 3>& axis, const Vec& eye,
+              std::array<Face, 6>& faces) {
+    for (std::size_t k = 0; k < 3; ++k) {
+        const Vec& a = axis[k];
+        Vec n = cross(axis[(k + 1) % 3], axis[(k + 2) % 3]);
+        double len = length(n);
+        if (!(len > 1e-12)) return false;
+        if (dot(n, a) < 0) len = -len;
+        n = mul(n, 1 / len);
+        double mid = dot(n, centre) - dot(n, eye), half = 0.5 * std::fabs(dot(n, a));
+        faces[2 * k] = {n, mid + half};
+        faces[2 * k + 1] = {mul(n, -1), -mid + half};
+    }
+    return true;
+}
+
 /// The distance from the centre to the nearest face plane of a sphere drawn with `segments`:
 /// the ball of that radius lies inside the mesh.
 double sphereInRadius(int segments) {
@@ -375,27 +397,18 @@ bool OcclusionCuller::rasteriseBox(const Mat4& model) {
         }
         if (!rectOf(corners.data(), 8, kBoxEdges.data(), 12, rect)) return true;
     }
+    std::array<Face, 6> faces;
+    if (!boxFaces(c, axis, eye_, faces)) return true;
     frontCount_ = backCount_ = edgeCount_ = 0;
-    for (int k = 0; k < 3; ++k) {
-        const Vec& a = axis[static_cast<std::size_t>(k)];
-        Vec n = cross(axis[static_cast<std::size_t>((k + 1) % 3)],
-                      axis[static_cast<std::size_t>((k + 2) % 3)]);
-        double len = length(n);
-        if (!(len > 1e-12)) return true; // flat
-        if (dot(n, a) < 0) n = mul(n, -1);
-        n = mul(n, 1 / len);
-        for (double side : {1.0, -1.0}) {
-            Vec nn = mul(n, side);
-            double d = dot(nn, add(c, mul(a, 0.5 * side)));
-            double s = d - dot(nn, eye_); // < 0: the eye is outside this face
-            if (std::fabs(s) < 1e-6) {
-                // The eye in the face's plane: a ray stays on the side it starts, so the face
-                // bounds the box on the screen like an edge.
-                edges_[static_cast<std::size_t>(edgeCount_++)] = direction(mul(nn, -1));
-            } else if (s < 0)
-                front_[static_cast<std::size_t>(frontCount_++)] = planeDepth(nn, s);
-            else
-                back_[static_cast<std::size_t>(backCount_++)] = planeDepth(nn, s);
+    for (const Face& f : faces) {
+        if (std::fabs(f.s) < 1e-6) {
+            // The eye in the face's plane: a ray stays on the side it starts, so the face
+            // bounds the box on the screen like an edge.
+            edges_[static_cast<std::size_t>(edgeCount_++)] = direction(mul(f.n, -1));
+        } else if (f.s < 0) {
+            front_[static_cast<std::size_t>(frontCount_++)] = planeDepth(f.n, f.s);
+        } else {
+            back_[static_cast<std::size_t>(backCount_++)] = planeDepth(f.n, f.s);
         }
     }
     if (frontCount_ == 0) return true; // the eye is inside
@@ -829,26 +842,16 @@ OcclusionCuller::Sight OcclusionCuller::test(const Vec& centre, const std::array
     // 1 / depth over the pixel (where it is entered, it is behind every front face).
     std::array<Affine, 3> face;
     int faces = 0;
-    for (int k = 0; k < 3; ++k) {
-        const Vec& a = axis[static_cast<std::size_t>(k)];
-        Vec n = cross(axis[static_cast<std::size_t>((k + 1) % 3)],
-                      axis[static_cast<std::size_t>((k + 2) % 3)]);
-        double len = length(n);
-        if (!(len > 1e-12)) continue;
-        if (dot(n, a) < 0) n = mul(n, -1);
-        n = mul(n, 1 / len);
-        for (double side : {1.0, -1.0}) {
-            Vec nn = mul(n, side);
-            double s = dot(nn, add(centre, mul(a, 0.5 * side))) - dot(nn, eye_);
-            if (s < -1e-6 && faces < 3) {
-                Affine r = planeDepth(nn, s);
-                r.a *= static_cast<float>(unit);
-                r.b *= static_cast<float>(unit);
-                face[static_cast<std::size_t>(faces++)] = {
-                    r.a, r.b, r.c + 0.5f * (r.a + r.b) + 0.5f * (std::fabs(r.a) + std::fabs(r.b))};
-            }
+    std::array<Face, 6> planes;
+    if (boxFaces(centre, axis, eye_, planes))
+        for (const Face& f : planes) {
+            if (!(f.s < -1e-6) || faces == 3) continue;
+            Affine r = planeDepth(f.n, f.s);
+            r.a *= static_cast<float>(unit);
+            r.b *= static_cast<float>(unit);
+            face[static_cast<std::size_t>(faces++)] = {
+                r.a, r.b, r.c + 0.5f * (r.a + r.b) + 0.5f * (std::fabs(r.a) + std::fabs(r.b))};
         }
-    }
     const float slack = 1 + kDepthSlack;
     int looked = 0;
     const auto& texels = levels_[static_cast<std::size_t>(level)];
