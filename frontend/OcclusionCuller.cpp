@@ -531,23 +531,26 @@ void OcclusionCuller::project(const Vec& centre, const std::array<Vec, 3>& axis,
                 0.5 * (viewProj_[r][0] * a[0] + viewProj_[r][1] * a[1] + viewProj_[r][2] * a[2]);
         }
     }
-    out.wMin = std::numeric_limits<double>::infinity();
+    // Branch-free over the eight corners, so the loops vectorise.
+    static constexpr double sx[8] = {-1, 1, -1, 1, -1, 1, -1, 1};
+    static constexpr double sy[8] = {-1, -1, 1, 1, -1, -1, 1, 1};
+    static constexpr double sz[8] = {-1, -1, -1, -1, 1, 1, 1, 1};
+    double cx[8], cy[8];
+    for (std::size_t i = 0; i < 8; ++i) {
+        cx[i] = cc[0] + sx[i] * ca[0][0] + sy[i] * ca[1][0] + sz[i] * ca[2][0];
+        cy[i] = cc[1] + sx[i] * ca[0][1] + sy[i] * ca[1][1] + sz[i] * ca[2][1];
+        out.w[i] = cc[3] + sx[i] * ca[0][3] + sy[i] * ca[1][3] + sz[i] * ca[2][3];
+    }
+    const double halfW = 0.5 * width_, halfH = 0.5 * height_, nearW = nearW_;
+    out.wMin = out.w[0];
     out.behind = 0;
     for (std::size_t i = 0; i < 8; ++i) {
-        double clip[4];
-        for (int r = 0; r < 4; ++r)
-            clip[r] = cc[r] + ((i & 1) ? ca[0][r] : -ca[0][r]) + ((i & 2) ? ca[1][r] : -ca[1][r]) +
-                      ((i & 4) ? ca[2][r] : -ca[2][r]);
-        out.w[i] = clip[3];
-        out.wMin = std::min(out.wMin, clip[3]);
-        if (clip[3] <= nearW_) {
-            ++out.behind;
-            out.x[i] = out.y[i] = 0;
-            continue;
-        }
-        const double inv = 1 / clip[3];
-        out.x[i] = (clip[0] * inv + 1) * 0.5 * width_;
-        out.y[i] = (1 - clip[1] * inv) * 0.5 * height_;
+        const bool front = out.w[i] > nearW;
+        const double inv = front ? 1 / out.w[i] : 0.0;
+        out.x[i] = (cx[i] * inv + 1) * halfW;
+        out.y[i] = (1 - cy[i] * inv) * halfH;
+        out.wMin = std::min(out.wMin, out.w[i]);
+        out.behind += front ? 0 : 1;
     }
     // The centre, for the quickest test.
     out.centreW = cc[3];
