@@ -6,13 +6,22 @@
 // covers the whole pixel, with the farthest depth it has in it, and only where its surface lies
 // beyond the near plane (the drawn mesh is clipped there, and what lies behind the clipped part
 // shows through). Round primitives occlude with a shape inside the coarsest mesh they are drawn
-// with, never with the mesh itself. A tested volume is hidden only when its nearest point is
-// behind the farthest occluder depth everywhere in its rectangle on the screen; anything that
-// reaches the near plane is seen.
+// with, never with the mesh itself. A tested box is hidden only when, over every pixel its
+// outline touches, the occluders there are nearer than the nearest the box can be in that pixel;
+// anything that reaches the near plane is seen.
 //
-// A frame: begin(), addOccluder() for each opaque object in view (the culler keeps the biggest
-// on the screen up to its budget), then test with sight() or visible(). Nothing is allocated
-// once the first frames have sized the buffers. No GL here: the renderer asks, and draws.
+// A frame, for each camera (the shadow pass has nothing to do with it):
+//
+//     culler.begin(viewProj, viewportWidth, viewportHeight);
+//     for each opaque object in view:  ticket = culler.addOccluder(primitive, model);
+//     culler.finish();                 // optional: the first test does it
+//     for each of them:                draw unless culler.sightOf(ticket) == Sight::Hidden
+//     for anything else (transparent, a mesh of a file):
+//         culler.sightOfBox(boxAroundIt) or sight(worldBounds) or sight(centre, radius)
+//
+// The culler keeps the biggest occluders on the screen up to its budget and draws them nearest
+// first. Nothing is allocated once the first frames have sized the buffers. No GL here: the
+// renderer asks, and draws.
 #pragma once
 
 #include "engine/assets/Assets.h"
