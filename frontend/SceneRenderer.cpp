@@ -79,6 +79,7 @@ void SceneRenderer::collect() {
             const engine::Material* m = k < materials.size() ? materials[k].get() : nullptr;
             Item it{};
             it.layer = k < subMeshes ? 0 : static_cast<int>(k - subMeshes + 1);
+            it.shape = mesh && mesh->parts.empty() ? mesh->primitive : engine::PrimitiveType::None;
             it.levels = &resources_.levels(mesh, sub);
             if (mesh && mesh->primitive == engine::PrimitiveType::Box && mesh->parts.empty()) {
                 // A big box is drawn with its faces divided, for the lights lit at its vertices.
@@ -256,6 +257,7 @@ DrawFigures SceneRenderer::draw(int width, int height) {
                 : static_cast<float>(vh) / (2 * tanY);
         engine::Quaternion toView = ct.rotation().inverse();
         std::vector<const Item*> opaque, transparent;
+        bool occluding = occlusion_.begin(viewProj, vw, vh);
         for (Item& it : items_) {
             engine::Vector3 local = toView * (it.center - eye);
             it.distance = local.z;
@@ -272,7 +274,30 @@ DrawFigures SceneRenderer::draw(int width, int height) {
                 if ((std::fabs(local.x) - local.z * tanX) * cx > it.radius) continue;
             }
             it.seen = true;
+            it.ticket = -1;
+            if (occluding && !it.transparent && it.layer == 0 &&
+                it.shape != engine::PrimitiveType::None) {
+                Mat4 model;
+                std::copy(it.instance.model, it.instance.model + 16, model.m.begin());
+                it.ticket = occlusion_.addOccluder(it.shape, model);
+            }
             (it.transparent ? transparent : opaque).push_back(&it);
+        }
+
+        // What nearer opaque objects hide is not drawn at all: the culler has been offered
+        // every opaque primitive in view (it keeps the biggest on the screen); now everything
+        // in view is asked whether any of it can be seen.
+        if (occluding) {
+            auto hidden = [&](const Item* it) {
+                bool out = it->ticket >= 0
+                               ? occlusion_.sightOf(it->ticket) == OcclusionCuller::Sight::Hidden
+                               : occlusion_.sight(it->center, it->radius) ==
+                                     OcclusionCuller::Sight::Hidden;
+                figures.occluded += out;
+                return out;
+            };
+            std::erase_if(opaque, hidden);
+            std::erase_if(transparent, hidden);
         }
 
         engine::Vector3 sunDir =

@@ -11,6 +11,10 @@
 // compiled without what a draw does not need (LitProgram.h); the sun's shadow map is drawn
 // again only when it would change (ShadowMap.h).
 //
+// What nearer opaque objects hide from a perspective camera is not drawn at all: the biggest on
+// the screen are drawn into a small depth buffer on the CPU first (OcclusionCuller.h), and
+// whatever lies wholly behind them is left out of the main pass.
+//
 // Objects are drawn instanced: one draw call per mesh and texture in each pass (shadow and
 // main; the main pass in a few slices of depth), so a level of thousands of props still takes
 // only tens of calls. The opaque ones are drawn near to far, so that hidden surfaces mostly fail
@@ -22,6 +26,7 @@
 #include "frontend/Gl.h"
 #include "frontend/LitProgram.h"
 #include "frontend/Mat4.h"
+#include "frontend/OcclusionCuller.h"
 #include "frontend/Resources.h"
 #include "frontend/ShadowMap.h"
 
@@ -38,6 +43,7 @@ struct DrawFigures {
     std::size_t triangles = 0;
     int objects = 0;     // drawn in the main passes
     int shadowDraws = 0; // times the shadow map has been drawn so far
+    int occluded = 0;    // in a camera's view but hidden behind nearer objects, not drawn
 };
 
 class SceneRenderer {
@@ -71,8 +77,10 @@ private:
     struct Item {
         const Resources::Levels* levels; // of one sub-mesh; the coarsest casts the shadow:
                                          // its outline needs few segments
-        int layer;     // 0, or how many materials past the last sub-mesh this one is
-        GpuMesh* mesh; // at the level of detail the current camera sees it
+        int layer;                   // 0, or how many materials past the last sub-mesh this one is
+        engine::PrimitiveType shape; // the primitive it is drawn as, None for other meshes
+        int ticket;                  // the occlusion culler's, -1 when not offered
+        GpuMesh* mesh;               // at the level of detail the current camera sees it
         GLuint texture;
         bool transparent;
         bool casts;
@@ -114,6 +122,7 @@ private:
     GlProgram depth_;
     GLint depthViewProj_ = -1;
     ShadowMap shadow_;
+    OcclusionCuller occlusion_;
     GlBuffer mainInstances_, shadowInstances_;
     std::vector<Item> items_;
     Bounds scene_; // around every item

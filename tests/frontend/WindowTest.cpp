@@ -124,6 +124,38 @@ TEST(Window, TheSunsShadowIsDrawnAgainOnlyWhenACasterChanges) {
     EXPECT_LT(darker, 10);
 }
 
+TEST(Window, WhatAWallHidesIsNotDrawnAndWhatStandsBeforeItIs) {
+    WindowWorld world("Room");
+    CRINDLE_NEED_WINDOW(world);
+    world.frames(1);
+    world.find("Canvas")->setActive(false);
+    world.frames(1);
+    auto reds = [](const frontend::Pixels& p) {
+        return countNear(p, 0, 0, p.width, p.height, {230, 60, 70}, 30);
+    };
+    const int redBefore = reds(world.shot());
+    const int hiddenBefore = world.window->figures().occluded;
+
+    // A big red box behind the back wall: left out.
+    engine::GameObject& o = world.runtime.createObject("BehindTheWall");
+    o.transform().setPosition({0, 1.2f, 12});
+    o.transform().setLocalScale({3, 2, 1});
+    auto& r = o.addComponent<engine::MeshRenderer>();
+    r.setMesh(engine::primitiveMesh(engine::PrimitiveType::Box));
+    auto red = std::make_shared<engine::Material>();
+    red->setColor({1, 0, 0, 1});
+    r.setSharedMaterial(red);
+    const frontend::Pixels& behind = world.shot();
+    EXPECT_EQ(world.window->figures().occluded, hiddenBefore + 1);
+    EXPECT_NEAR(reds(behind), redBefore, 50); // the shadow map's fit takes in the new box
+
+    // Before the wall it is drawn.
+    o.transform().setPosition({0, 1.2f, 8});
+    const frontend::Pixels& front = world.shot();
+    EXPECT_EQ(world.window->figures().occluded, hiddenBefore);
+    EXPECT_GT(reds(front), redBefore + 2000);
+}
+
 TEST(Window, AssetsThatCannotBeHadAreNamedOnceAndStoodInFor) {
     WindowWorld world("Room");
     CRINDLE_NEED_WINDOW(world);
