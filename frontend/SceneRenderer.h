@@ -57,8 +57,8 @@ public:
 
     /// A round mesh whose bounding radius covers more pixels than this is drawn at full
     /// detail, one over the coarse figure at the middle level, a smaller one at the coarsest.
-    static constexpr float kFineDetailPixels = 64;
-    static constexpr float kCoarseDetailPixels = 24;
+    static constexpr float kFineDetailPixels = 96;
+    static constexpr float kCoarseDetailPixels = 32;
     /// Point lights are lit at the vertices: a box's faces are divided into cells no bigger
     /// than this (at most kMaxCells along a side), so big floors and walls are lit evenly.
     static constexpr float kCellSize = 1;
