@@ -118,6 +118,7 @@ void main() {
     vec4 tex = vec4(1.0);
     vec3 albedo = vColor.rgb;
 #endif
+#if SUN
     vec3 n = normalize(vNormal);
     float nl = max(dot(n, -uSunDir), 0.0);
 #if SHADOWED
@@ -139,6 +140,9 @@ void main() {
     float sun = nl * sh;
     float shine = nl > 0.0 ? h * 0.12 * sh : 0.0;
     vec3 c = albedo * (vLit + uSunColor * sun) + uSunColor * shine + vEmission;
+#else
+    vec3 c = albedo * vLit + vEmission;
+#endif
 #if FOG
     c = mix(toLinear(uFogColor), c, vFog);
 #endif
@@ -158,14 +162,16 @@ void main() {}
 } // namespace
 
 int LitVariant::index() const {
-    return ((textured * 2 + shadowed) * (kMaxPointLights + 1) + pointLights) * 2 + fog;
+    return (((textured * 2 + shadowed) * (kMaxPointLights + 1) + pointLights) * 2 + fog) * 2 +
+           sunlit;
 }
 
 bool compileLit(const LitVariant& v, LitProgram& out, std::string& error) {
     std::string defines = "#version 330 core\n#define TEXTURED " + std::to_string(v.textured) +
                           "\n#define SHADOWED " + std::to_string(v.shadowed) +
                           "\n#define POINT_LIGHTS " + std::to_string(v.pointLights) +
-                          "\n#define FOG " + std::to_string(v.fog) + "\n";
+                          "\n#define FOG " + std::to_string(v.fog) + "\n#define SUN " +
+                          std::to_string(v.sunlit) + "\n";
     std::string vs = defines + kInputs + kLitVertex, fs = defines + kLitFragment;
     out.program = GlProgram(linkProgram(vs.c_str(), fs.c_str(), error));
     if (!out.program) return false;

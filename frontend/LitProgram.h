@@ -16,11 +16,12 @@ struct LitVariant {
     bool shadowed = false;
     int pointLights = 0; // 0 to kMaxPointLights
     bool fog = false;
+    bool sunlit = true; // false: nothing drawn faces the sun (no shadow, no highlight)
 
     static constexpr int kMaxPointLights = 4;
     /// A number below kCount naming this variant.
     int index() const;
-    static constexpr int kCount = 2 * 2 * (kMaxPointLights + 1) * 2;
+    static constexpr int kCount = 2 * 2 * (kMaxPointLights + 1) * 2 * 2;
 };
 
 /// One compiled variant and where its uniforms are.

@@ -21,6 +21,24 @@ engine::Vector3 rgb(engine::Color c, float k = 1) {
     return {c.r * k, c.g * k, c.b * k};
 }
 
+/// Whether a side of the object that can be seen from `eye` faces `toSun`. Only boxes are told
+/// apart (their six sides), so the inside of a room facing away from the sun skips the sun's
+/// lighting; anything else may face it.
+bool sunFacing(engine::PrimitiveType shape, const float* m, engine::Vector3 eye,
+               engine::Vector3 toSun) {
+    if (shape != engine::PrimitiveType::Box) return true;
+    for (int axis = 0; axis < 3; ++axis) {
+        engine::Vector3 column{m[axis * 4], m[axis * 4 + 1], m[axis * 4 + 2]};
+        engine::Vector3 centre{m[12], m[13], m[14]};
+        for (float side : {-0.5f, 0.5f}) {
+            engine::Vector3 normal = column * side; // outwards, any length
+            engine::Vector3 face = centre + normal;
+            if (engine::dot(normal, eye - face) > 0 && engine::dot(normal, toSun) > 0) return true;
+        }
+    }
+    return false;
+}
+
 /// The camera's view and projection for a viewport of `aspect`.
 Mat4 projectionOf(const engine::Camera& c, float aspect) {
     if (c.orthographic()) {
@@ -159,7 +177,8 @@ void SceneRenderer::drawBatches(const std::vector<const Item*>& items, GlBuffer&
         std::size_t j = i + 1;
         while (j < items.size() && meshOf(items[j]) == meshOf(items[i]) &&
                (!lit || (items[j]->texture == items[i]->texture &&
-                         items[j]->transparent == items[i]->transparent)))
+                         items[j]->transparent == items[i]->transparent &&
+                         items[j]->sunlit == items[i]->sunlit)))
             ++j;
         GpuMesh& mesh = *meshOf(items[i]);
         glBindVertexArray(mesh.vao.get());
@@ -168,6 +187,9 @@ void SceneRenderer::drawBatches(const std::vector<const Item*>& items, GlBuffer&
             // Plain colours use the variant without a texture lookup.
             LitVariant v = litBase_;
             v.textured = items[i]->texture != resources_.white();
+            // What faces away from the sun needs neither its shadow nor its highlight.
+            v.sunlit = items[i]->sunlit;
+            v.shadowed = v.shadowed && v.sunlit;
             useLit(v);
             glBindTexture(GL_TEXTURE_2D, items[i]->texture);
         }
@@ -256,6 +278,9 @@ DrawFigures SceneRenderer::draw(int width, int height) {
                 ? static_cast<float>(vh) / (2 * std::max(1e-4f, cam->orthographicSize()))
                 : static_cast<float>(vh) / (2 * tanY);
         engine::Quaternion toView = ct.rotation().inverse();
+        engine::Vector3 sunDir =
+            sun ? (sun->transform().rotation() * engine::Vector3::forward()).normalized()
+                : engine::Vector3{0.3f, -1, 0.2f}.normalized();
         std::vector<const Item*> opaque, transparent;
         bool occluding = occlusion_.begin(viewProj, vw, vh);
         for (Item& it : items_) {
@@ -274,6 +299,7 @@ DrawFigures SceneRenderer::draw(int width, int height) {
                 if ((std::fabs(local.x) - local.z * tanX) * cx > it.radius) continue;
             }
             it.seen = true;
+            it.sunlit = sunFacing(it.shape, it.instance.model, eye, sunDir * -1.0f);
             it.ticket = -1;
             if (occluding && !it.transparent && it.layer == 0 &&
                 it.shape != engine::PrimitiveType::None) {
@@ -300,9 +326,6 @@ DrawFigures SceneRenderer::draw(int width, int height) {
             std::erase_if(transparent, hidden);
         }
 
-        engine::Vector3 sunDir =
-            sun ? (sun->transform().rotation() * engine::Vector3::forward()).normalized()
-                : engine::Vector3{0.3f, -1, 0.2f}.normalized();
         bool shadows = sun && sun->shadows();
         if (shadows) {
             // The casters in the order they are drawn, by mesh: the map is drawn again only
@@ -350,6 +373,7 @@ DrawFigures SceneRenderer::draw(int width, int height) {
             if (slice(a) != slice(b)) return slice(a) < slice(b);
             // A layer drawn over its sub-mesh comes after it (equal depths pass, the later wins).
             if (a->layer != b->layer) return a->layer < b->layer;
+            if (a->sunlit != b->sunlit) return a->sunlit < b->sunlit;
             if (a->mesh != b->mesh) return a->mesh < b->mesh;
             if (a->texture != b->texture) return a->texture < b->texture;
             return a->distance + a->radius < b->distance + b->radius;

@@ -85,6 +85,7 @@ private:
         bool transparent;
         bool casts;
         float distance;         // along the current camera's view
+        bool sunlit;            // whether any side the current camera sees faces the sun
         bool seen;              // by the current camera
         float radius;           // bounding sphere around the world box, world units
         engine::Vector3 center; // of the world box
