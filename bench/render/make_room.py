@@ -8,9 +8,8 @@ camera orbiting 0.5 degrees a frame at 60 frames a second and a HUD of 10 labels
     make_room.py --check         writes nothing; checks the props against the known sums
     make_room.py --level FOLDER  writes the game's level instead: the family house of
                                  content/scenes/GamePlayCompanion.json with the game's
-                                 materials, seen by a camera turning in the living room, lit
-                                 as the room is (sun with its shadow, four lamps) under the
-                                 same HUD
+                                 materials, sun and lamps, seen by a camera turning in the
+                                 living room under the same HUD
 
 After writing, the scene file is read back and its props counted and summed (centre x, centre z,
 height), and the figures must equal the ones below, which the peer's reference generator gives.
@@ -114,8 +113,8 @@ def house():
     with open(os.path.join(root, "scenes", "GamePlayCompanion.json")) as f:
         scene = json.load(f)
     # Standing in the living room, turning round: the room, the hallway and the kitchen door.
+    # Lit by its own sun and lamps.
     scene["objects"] += [camera((-6, 0, 4), (1.65, 0), 10)]
-    scene["objects"] += lights([(-6, 4), (-6, -4), (0, 0), (6, 5)])
     scene["objects"].append(hud())
     assets = dict(game["assets"])
     assets["animations"] = list(assets.get("animations", [])) + [ORBIT]
