@@ -365,9 +365,11 @@ DrawFigures SceneRenderer::draw(int width, int height) {
         // nearest first by its far side (so the room's big walls and floor, far on their far
         // side, come after what stands in front of them): hidden surfaces mostly fail the depth
         // test before they are lit, at a few calls per slice.
-        auto slice = [](const Item* it) {
+        const float perSlice = kSlices / std::log(kLastSlice / kFirstSlice);
+        auto slice = [perSlice](const Item* it) {
+            float farSide = std::max(it->distance + it->radius, kFirstSlice);
             return static_cast<int>(
-                std::clamp((it->distance + it->radius) / kSliceDepth, 0.0f, kSlices - 1.0f));
+                std::clamp(std::log(farSide / kFirstSlice) * perSlice, 0.0f, kSlices - 1.0f));
         };
         std::stable_sort(opaque.begin(), opaque.end(), [&](const Item* a, const Item* b) {
             if (slice(a) != slice(b)) return slice(a) < slice(b);

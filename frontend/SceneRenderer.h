@@ -63,9 +63,12 @@ public:
     /// than this (at most kMaxCells along a side), so big floors and walls are lit evenly.
     static constexpr float kCellSize = 1;
     static constexpr int kMaxCells = 64;
-    /// Opaque objects are drawn in slices of this depth from the camera, nearest first.
-    static constexpr float kSliceDepth = 3;
-    static constexpr int kSlices = 8;
+    /// Opaque objects are drawn in slices of depth from the camera, nearest first, each slice
+    /// deeper than the one before by the same ratio (from kFirstSlice to kLastSlice units): the
+    /// near ones, whose objects cover the most pixels, are thin, so few pixels are lit twice.
+    static constexpr int kSlices = 24;
+    static constexpr float kFirstSlice = 0.5f;
+    static constexpr float kLastSlice = 30;
 
 private:
     struct Instance {
