@@ -204,12 +204,16 @@ void SceneRenderer::drawBatches(const std::vector<const Item*>& items, GlBuffer&
 
 void SceneRenderer::useLit(const LitVariant& v) {
     std::string error;
-    LitProgram* p = lit(v, error);
+    auto index = static_cast<std::size_t>(v.index());
+    LitProgram* p = litRefused_[index] ? nullptr : lit(v, error);
     if (!p) {
-        // The variant the driver refused draws as the one it took at the start.
-        if (!error.empty()) engine::Log::error("window: a lit shader variant failed: " + error);
+        // A variant the driver refused draws as the one it took at the start; said once.
+        if (!litRefused_[index])
+            engine::Log::error("window: a lit shader variant failed, drawing without its "
+                               "extras: " +
+                               error);
+        litRefused_[index] = true;
         p = lit(LitVariant{}, error);
-        lit_[static_cast<std::size_t>(v.index())] = nullptr;
     }
     glUseProgram(p->program.get());
     if (p->stamp == litStamp_) return;

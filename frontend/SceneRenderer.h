@@ -120,6 +120,7 @@ private:
 
     Resources& resources_;
     std::array<std::unique_ptr<LitProgram>, LitVariant::kCount> lit_;
+    std::array<bool, LitVariant::kCount> litRefused_{};
     LitVariant litBase_; // the current camera's variant before the texture is known
     LitUniforms litUniforms_;
     unsigned litStamp_ = 0; // counts cameras drawn
