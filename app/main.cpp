@@ -1,6 +1,7 @@
 // crindle: the game (in a window, or headless) and the scenario runner.
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/LeakCheck.h"
 #include "app/Paths.h"
 #include "app/RegisterScenarioCommands.h"
 #include "app/RegisterTypes.h"
@@ -14,7 +15,9 @@
 #include <iostream>
 #include <string>
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     app::CommandLine cl = app::parseCommandLine(argc, argv);
     if (!cl.error.empty()) {
         std::cerr << "crindle: " << engine::escapeInvalidUtf8(cl.error) << "\n" << app::usageText();
@@ -59,4 +62,12 @@ int main(int argc, char** argv) {
         return scenario::runScenarioFiles(*files, options, std::cout, std::cerr);
     }
     return app::runGame(cl.settings, argc > 0 ? argv[0] : "crindle");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int code = run(argc, argv);
+    app::checkLeaksBeforeExit();
+    return code;
 }

@@ -3,6 +3,7 @@
 // type into. Without Xvfb the window tests run on SDL's offscreen driver and the xdotool tests
 // are skipped, with the reason.
 #include "WindowWorld.h"
+#include "app/LeakCheck.h"
 #include "engine/math/Vector.h"
 #include "engine/runtime/Application.h"
 
@@ -102,7 +103,11 @@ public:
         setenv("SDL_VIDEODRIVER", "x11", 1);
         g_xvfb = true;
     }
-    void TearDown() override { stopServer(); }
+    void TearDown() override {
+        // Every window is closed by now: the leaks are counted here, not in the exit handlers.
+        app::checkLeaksBeforeExit();
+        stopServer();
+    }
     void stopServer() {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
