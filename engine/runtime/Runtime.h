@@ -104,7 +104,8 @@ public:
             // Torn-down objects leave empty slots until the end of the frame.
             if (!o || !detail::ObjectLookup::findable(*o, false)) continue;
             for (auto& c : o->components())
-                if (auto* t = dynamic_cast<T*>(c.get()); t && detail::ObjectLookup::findable(*c))
+                if (auto* t = detail::ObjectLookup::as<T>(*c);
+                    t && detail::ObjectLookup::findable(*c))
                     return t;
         }
         return nullptr;
@@ -114,7 +115,8 @@ public:
         for (auto& o : objects_) {
             if (!o || !detail::ObjectLookup::findable(*o, includeInactive)) continue;
             for (auto& c : o->components())
-                if (auto* t = dynamic_cast<T*>(c.get()); t && detail::ObjectLookup::findable(*c))
+                if (auto* t = detail::ObjectLookup::as<T>(*c);
+                    t && detail::ObjectLookup::findable(*c))
                     out.push_back(t);
         }
         return out;
