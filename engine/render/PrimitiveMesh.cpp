@@ -21,8 +21,16 @@ struct Builder {
         return static_cast<std::uint32_t>(m.positions.size() - 1);
     }
     /// A quad a-b-c-d given clockwise as seen from the side its normal faces.
+    /// Where two corners meet (a ring of radius 0 at a pole) the quad is one triangle: a
+    /// triangle of no area still costs the rasteriser its setup.
     void quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
-        m.indices.insert(m.indices.end(), {a, b, c, a, c, d});
+        triangle(a, b, c);
+        triangle(a, c, d);
+    }
+    void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        const Vector3 &pa = m.positions[a], &pb = m.positions[b], &pc = m.positions[c];
+        if (pa == pb || pb == pc || pc == pa) return;
+        m.indices.insert(m.indices.end(), {a, b, c});
     }
     /// A flat rectangle: centre, the two half-extent axes (right and up as seen from the front).
     void face(Vector3 centre, Vector3 right, Vector3 up, Vector3 normal) {
@@ -100,7 +108,10 @@ std::vector<Vector3> hemisphere(float y, float radius, bool top, int steps) {
     for (int i = 0; i <= steps; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(steps); // 0..1 from the bottom
         float a = top ? t * kPi / 2 : -kPi / 2 + t * kPi / 2;
-        rings.push_back({y + std::sin(a) * radius, std::cos(a) * radius, std::sin(a)});
+        // The pole is a point, exactly: its ring's quads are single triangles.
+        bool pole = top ? i == steps : i == 0;
+        rings.push_back({y + std::sin(a) * radius, pole ? 0.0f : std::cos(a) * radius,
+                         pole ? (top ? 1.0f : -1.0f) : std::sin(a)});
     }
     return rings;
 }
