@@ -136,9 +136,10 @@ struct RewardedShow {
     std::shared_ptr<platform::RewardedAd> ad;
     std::atomic<int> rewards{0}, closes{0}, clicks{0};
 
-    explicit RewardedShow(OverlayWorld& world) {
-        world.sb->ads().updateSettings(platform::AdFormat::Rewarded,
-                                       [](platform::AdFormatSettings& s) { s.watchSeconds = 0.5; });
+    RewardedShow(OverlayWorld& world, double watchSeconds) {
+        world.sb->ads().updateSettings(
+            platform::AdFormat::Rewarded,
+            [watchSeconds](platform::AdFormatSettings& s) { s.watchSeconds = watchSeconds; });
         world.sb->ads().initialize({});
         world.frames(1);
         world.sb->ads().loadRewarded("rewarded-unit", {},
@@ -159,12 +160,14 @@ TEST(Overlay, ARewardedAdCountsDownAndRewardsOnlyAWatchToTheEnd) {
         SCOPED_TRACE(watch ? "watched to the end" : "skipped");
         OverlayWorld world;
         CRINDLE_NEED_WINDOW(world);
-        RewardedShow show(world);
+        // Frames go on while xdotool clicks, as many as the machine draws meanwhile: the ad
+        // that is skipped runs long enough that its clicks always come before its end.
+        RewardedShow show(world, watch ? 0.5 : 5);
         ASSERT_TRUE(show.ad);
         const frontend::Pixels& p = world.shot();
         auto countdown = world.part(Kind::None, "Reward in ");
         ASSERT_TRUE(countdown) << "a countdown to the reward";
-        EXPECT_EQ(countdown->text, "Reward in 1 s");
+        EXPECT_EQ(countdown->text, watch ? "Reward in 1 s" : "Reward in 5 s");
         EXPECT_GT(countNear(p, countdown->rect, kWhite, 40), 150);
         EXPECT_TRUE(world.part(Kind::None, "Closing now gives no reward"));
 
