@@ -11,7 +11,8 @@
 # compile the same shaders), and prints the difference per frame: the driver's own code (vertex
 # set-up, binning, rasterising), the shaders it compiled, the game, and the rest. Start FROM past
 # the frames where the driver still compiles shader variants (the "shader compiler" line then
-# shows nothing). A run takes a few minutes.
+# shows nothing). A run takes a few minutes. CRINDLE_GAME=path counts another build of the game
+# (to compare two).
 set -euo pipefail
 # shellcheck source=scripts/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -28,7 +29,7 @@ fi
 for tool in valgrind xvfb-run python3; do
     command -v "$tool" >/dev/null || die "$tool is missing"
 done
-game="$CRINDLE_ROOT/build-bench/app/crindle"
+game=${CRINDLE_GAME:-$CRINDLE_ROOT/build-bench/app/crindle}
 [ -x "$game" ] || die "no $game: run make bench-render first"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
