@@ -173,8 +173,8 @@ TEST_F(SceneAssets, ListedTagsOnlyWhenTheProjectListsTags) {
 
 namespace {
 
-/// Every normal is of length 1 and every triangle winds clockwise seen from the side its
-/// normals face.
+/// Every normal is of length 1 and every triangle has an area and winds clockwise seen from the
+/// side its normals face.
 void expectUnitNormalsAndClockwiseFronts(const MeshData& m, const char* name) {
     EXPECT_EQ(m.normals.size(), m.positions.size());
     EXPECT_EQ(m.uvs.size(), m.positions.size());
@@ -187,9 +187,10 @@ void expectUnitNormalsAndClockwiseFronts(const MeshData& m, const char* name) {
         Vector3 n =
             m.normals[m.indices[t]] + m.normals[m.indices[t + 1]] + m.normals[m.indices[t + 2]];
         Vector3 face = cross(b - a, d - a);
-        // Clockwise seen from the front in a left-handed frame: the cross product of the
-        // edges points along the normal. Degenerate triangles at the poles are skipped.
-        if (face.length() < 1e-7f) continue;
+        // A triangle of no area (a pole's quad with its corner repeated) draws nothing but is
+        // still set up. Clockwise seen from the front in a left-handed frame: the cross product
+        // of the edges points along the normal.
+        ASSERT_GT(face.length(), 1e-7f) << name << " triangle " << t / 3 << " has no area";
         ASSERT_GT(dot(face, n), 0) << name << " triangle " << t / 3;
     }
 }
@@ -220,6 +221,9 @@ TEST(PrimitiveMesh, EachPrimitiveHasItsSizeUnitNormalsAndOutwardClockwiseTriangl
     };
     for (const Case& c : cases)
         check(primitiveMeshData(c.type, 16), primitiveName(c.type), c.lo, c.hi);
+    // 16 segments round, 8 bands from pole to pole; the bands at the poles are one triangle
+    // a segment.
+    EXPECT_EQ(primitiveMeshData(PrimitiveType::Sphere, 16).triangleCount(), 16u * (2 * 8 - 2));
 
     // A box divided into cells: the same box, its faces covered exactly once.
     MeshData divided = boxMeshData(4, 2, 3);
