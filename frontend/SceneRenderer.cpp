@@ -286,6 +286,7 @@ DrawFigures SceneRenderer::draw(int width, int height) {
             sun ? (sun->transform().rotation() * engine::Vector3::forward()).normalized()
                 : engine::Vector3{0.3f, -1, 0.2f}.normalized();
         std::vector<const Item*> opaque, transparent;
+        const float perSlice = kSlices / std::log(kLastSlice / kFirstSlice);
         bool occluding = occlusion_.begin(viewProj, vw, vh);
         for (Item& it : items_) {
             engine::Vector3 local = toView * (it.center - eye);
@@ -311,6 +312,11 @@ DrawFigures SceneRenderer::draw(int width, int height) {
                 std::copy(it.instance.model, it.instance.model + 16, model.m.begin());
                 it.ticket = occlusion_.addOccluder(it.shape, model);
             }
+            // Its slice of depth is found here once (a logarithm), not in every comparison
+            // of the sort below.
+            float farSide = std::max(it.distance + it.radius, kFirstSlice);
+            it.slice = static_cast<int>(
+                std::clamp(std::log(farSide / kFirstSlice) * perSlice, 0.0f, kSlices - 1.0f));
             (it.transparent ? transparent : opaque).push_back(&it);
         }
 
@@ -369,14 +375,8 @@ DrawFigures SceneRenderer::draw(int width, int height) {
         // nearest first by its far side (so the room's big walls and floor, far on their far
         // side, come after what stands in front of them): hidden surfaces mostly fail the depth
         // test before they are lit, at a few calls per slice.
-        const float perSlice = kSlices / std::log(kLastSlice / kFirstSlice);
-        auto slice = [perSlice](const Item* it) {
-            float farSide = std::max(it->distance + it->radius, kFirstSlice);
-            return static_cast<int>(
-                std::clamp(std::log(farSide / kFirstSlice) * perSlice, 0.0f, kSlices - 1.0f));
-        };
-        std::stable_sort(opaque.begin(), opaque.end(), [&](const Item* a, const Item* b) {
-            if (slice(a) != slice(b)) return slice(a) < slice(b);
+        std::stable_sort(opaque.begin(), opaque.end(), [](const Item* a, const Item* b) {
+            if (a->slice != b->slice) return a->slice < b->slice;
             // A layer drawn over its sub-mesh comes after it (equal depths pass, the later wins).
             if (a->layer != b->layer) return a->layer < b->layer;
             if (a->sunlit != b->sunlit) return a->sunlit < b->sunlit;

@@ -88,6 +88,7 @@ private:
         bool transparent;
         bool casts;
         float distance;         // along the current camera's view
+        int slice;              // of depth, nearest 0, in the current camera's main pass
         bool sunlit;            // whether any side the current camera sees faces the sun
         bool seen;              // by the current camera
         float radius;           // bounding sphere around the world box, world units
