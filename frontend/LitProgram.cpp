@@ -18,30 +18,58 @@ layout(location = 8) in vec4 iEmission;
 layout(location = 9) in vec4 iUvST;
 )";
 
+// The light that does not depend on the sun, at a point with its normal: ambient and the
+// point lights, which fade linearly to nothing at their range (w holds 1 / range); one inverse
+// square root gives both the distance and the direction. Meshes take it at their vertices
+// (large faces are drawn divided into cells for it), balls at each pixel (a fan's vertices
+// are too few).
+const char* kAround = R"(
+uniform vec3 uAmbient;
+#if POINT_LIGHTS > 0
+uniform vec4 uPointPos[POINT_LIGHTS];
+uniform vec3 uPointColor[POINT_LIGHTS];
+#endif
+vec3 lightAround(vec3 n, vec3 p) {
+    vec3 lit = uAmbient;
+#if POINT_LIGHTS > 0
+    for (int i = 0; i < POINT_LIGHTS; ++i) {
+        vec3 d = uPointPos[i].xyz - p;
+        float dd = max(dot(d, d), 1e-8);
+        float inv = inversesqrt(dd);
+        float att = max(1.0 - dd * inv * uPointPos[i].w, 0.0);
+        lit += uPointColor[i] * (max(dot(n, d), 0.0) * inv * att);
+    }
+#endif
+    return lit;
+}
+)";
+
 const char* kLitVertex = R"(
 uniform mat4 uViewProj;
 uniform vec3 uSunDir;
-uniform vec3 uAmbient;
 uniform vec3 uEye;
+#if BALL
+// A ball is drawn as a fan over its outline, seen from the eye; each pixel finds the ball's
+// surface by its ray (centre, radius).
+flat out vec4 vBall;
+out vec3 vWorld;
+#else
 out vec3 vNormal;
-// The light that does not depend on the sun: ambient and the point lights.
-out vec3 vLit;
 // Towards the sun plus towards the eye, for the highlight.
 out vec3 vHalf;
+// The light that does not depend on the sun (lightAround).
+out vec3 vLit;
+#endif
 // An object's colours are the same over all of it: nothing to interpolate.
 flat out vec4 vColor;
 flat out vec3 vEmission;
 #if TEXTURED
 out vec2 vUv;
 #endif
-#if SHADOWED
+#if SHADOWED && !BALL
 // The map's coordinates: the light's view with the step from -1..1 to 0..1 folded in.
 uniform mat4 uLightViewProj;
 out vec3 vShadow;
-#endif
-#if POINT_LIGHTS > 0
-uniform vec4 uPointPos[POINT_LIGHTS];
-uniform vec3 uPointColor[POINT_LIGHTS];
 #endif
 #if FOG
 uniform float uFogDensity;
@@ -49,6 +77,24 @@ out float vFog;
 #endif
 vec3 toLinear(vec3 c) { return c * c; }
 void main() {
+#if BALL
+    // A sphere primitive (radius 0.5) scaled alike on every axis: its centre and radius. The
+    // fan's rim (aPos.xy on the unit circle, z 0) lies on the circle where the eye's lines
+    // touch the ball, its hub (z 1) on the point nearest the eye.
+    vec3 centre = iM3.xyz;
+    float radius = 0.5 * length(iM0.xyz);
+    vec3 toEye = uEye - centre;
+    float invDist = inversesqrt(max(dot(toEye, toEye), 1e-8));
+    vec3 back = toEye * invDist;
+    vec3 side = normalize(cross(abs(back.y) < 0.9 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0), back));
+    vec3 up = cross(back, side);
+    float touch = min(radius * invDist, 1.0); // the cosine between a rim normal and the eye's line
+    vec3 n = aPos.z > 0.5 ? back
+                          : back * touch + (side * aPos.x + up * aPos.y) * sqrt(1.0 - touch * touch);
+    vec4 w = vec4(centre + radius * n, 1.0);
+    vBall = vec4(centre, radius);
+    vWorld = w.xyz;
+#else
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
     // Objects are placed by translation, rotation and scale, so the normals' matrix is the
@@ -57,28 +103,20 @@ void main() {
     vec3 n = normalize(
         m3 * (aNormal / vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2]))));
     vNormal = n;
-    vec3 lit = uAmbient;
-#if POINT_LIGHTS > 0
-    // Point lights are lit at the vertices (large faces are drawn divided into cells for
-    // them): they fade linearly to nothing at their range (w holds 1 / range), and one inverse
-    // square root gives both the distance and the direction.
-    for (int i = 0; i < POINT_LIGHTS; ++i) {
-        vec3 d = uPointPos[i].xyz - w.xyz;
-        float dd = max(dot(d, d), 1e-8);
-        float inv = inversesqrt(dd);
-        float att = max(1.0 - dd * inv * uPointPos[i].w, 0.0);
-        lit += uPointColor[i] * (max(dot(n, d), 0.0) * inv * att);
-    }
+    vLit = lightAround(n, w.xyz);
 #endif
-    vLit = lit;
+#if BALL
+    toEye = uEye - w.xyz;
+#else
     vec3 toEye = uEye - w.xyz;
     vHalf = -uSunDir + toEye * inversesqrt(max(dot(toEye, toEye), 1e-8));
+#endif
     vColor = vec4(toLinear(iColor.rgb), iColor.a);
     vEmission = toLinear(iEmission.rgb);
 #if TEXTURED
     vUv = aUv * iUvST.xy + iUvST.zw;
 #endif
-#if SHADOWED
+#if SHADOWED && !BALL
     vShadow = (uLightViewProj * w).xyz;
 #endif
 #if FOG
@@ -89,9 +127,15 @@ void main() {
 )";
 
 const char* kLitFragment = R"(
+#if BALL
+flat in vec4 vBall;
+in vec3 vWorld;
+uniform vec3 uEye;
+#else
 in vec3 vNormal;
-in vec3 vLit;
 in vec3 vHalf;
+in vec3 vLit;
+#endif
 flat in vec4 vColor;
 flat in vec3 vEmission;
 uniform vec3 uSunDir;
@@ -101,7 +145,11 @@ in vec2 vUv;
 uniform sampler2D uTex;
 #endif
 #if SHADOWED
+#if BALL
+uniform mat4 uLightViewProj;
+#else
 in vec3 vShadow;
+#endif
 uniform sampler2DShadow uShadow;
 #endif
 #if FOG
@@ -118,8 +166,29 @@ void main() {
     vec4 tex = vec4(1.0);
     vec3 albedo = vColor.rgb;
 #endif
+#if BALL
+    // Where this pixel's ray meets the ball: the true surface, its normal, its light and its
+    // shadow, whatever the fan's own depth between rim and hub.
+    vec3 ray = normalize(vWorld - uEye);
+    vec3 fromCentre = uEye - vBall.xyz;
+    float b = dot(fromCentre, ray);
+    float reach = b * b - (dot(fromCentre, fromCentre) - vBall.w * vBall.w);
+    vec3 surface = uEye + ray * (-b - sqrt(max(reach, 0.0)));
+    vec3 n = (surface - vBall.xyz) / vBall.w;
+    vec3 around = lightAround(n, surface);
+#else
+    vec3 around = vLit;
+#endif
 #if SUN
+#if BALL
+    vec3 halfway = -uSunDir - ray;
+#if SHADOWED
+    vec3 vShadow = (uLightViewProj * vec4(surface, 1.0)).xyz;
+#endif
+#else
     vec3 n = normalize(vNormal);
+    vec3 halfway = vHalf;
+#endif
     float nl = max(dot(n, -uSunDir), 0.0);
 #if SHADOWED
     // One lookup with linear filtering compares the four nearest texels and blends them: a
@@ -131,7 +200,7 @@ void main() {
 #endif
     // The highlight's power of 32 by squaring, cheaper than pow() on a software rasteriser;
     // a side turned away from the sun has none.
-    float h = max(dot(n, normalize(vHalf)), 0.0);
+    float h = max(dot(n, normalize(halfway)), 0.0);
     h *= h;
     h *= h;
     h *= h;
@@ -139,9 +208,9 @@ void main() {
     h *= h;
     float sun = nl * sh;
     float shine = nl > 0.0 ? h * 0.12 * sh : 0.0;
-    vec3 c = albedo * (vLit + uSunColor * sun) + uSunColor * shine + vEmission;
+    vec3 c = albedo * (around + uSunColor * sun) + uSunColor * shine + vEmission;
 #else
-    vec3 c = albedo * vLit + vEmission;
+    vec3 c = albedo * around + vEmission;
 #endif
 #if FOG
     c = mix(toLinear(uFogColor), c, vFog);
@@ -162,8 +231,10 @@ void main() {}
 } // namespace
 
 int LitVariant::index() const {
-    return (((textured * 2 + shadowed) * (kMaxPointLights + 1) + pointLights) * 2 + fog) * 2 +
-           sunlit;
+    return ((((textured * 2 + shadowed) * (kMaxPointLights + 1) + pointLights) * 2 + fog) * 2 +
+            sunlit) *
+               2 +
+           ball;
 }
 
 bool compileLit(const LitVariant& v, LitProgram& out, std::string& error) {
@@ -171,8 +242,11 @@ bool compileLit(const LitVariant& v, LitProgram& out, std::string& error) {
                           "\n#define SHADOWED " + std::to_string(v.shadowed) +
                           "\n#define POINT_LIGHTS " + std::to_string(v.pointLights) +
                           "\n#define FOG " + std::to_string(v.fog) + "\n#define SUN " +
-                          std::to_string(v.sunlit) + "\n";
-    std::string vs = defines + kInputs + kLitVertex, fs = defines + kLitFragment;
+                          std::to_string(v.sunlit) + "\n#define BALL " + std::to_string(v.ball) +
+                          "\n";
+    // The light around is taken at the vertices of a mesh, at the pixels of a ball.
+    std::string vs = defines + kInputs + (v.ball ? "" : kAround) + kLitVertex,
+                fs = defines + (v.ball ? kAround : "") + kLitFragment;
     out.program = GlProgram(linkProgram(vs.c_str(), fs.c_str(), error));
     if (!out.program) return false;
     GLuint p = out.program.get();

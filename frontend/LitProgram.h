@@ -2,6 +2,13 @@
 // colour, the shadow map without a shadowing sun, point lights the scene does not have, fog
 // with no fog) is left out of the program, not skipped by a branch. A software rasteriser runs
 // both sides of a branch for its whole block of pixels, so a skipped lookup still costs.
+//
+// The ball variant draws a plain sphere from a fan over its outline (Resources::ballFan): the
+// vertex shader puts the fan's rim on the circle where the eye's lines touch the sphere and its
+// hub on the point nearest the eye; each pixel then finds where its ray meets the sphere and
+// lights that point (normal, shadow, point lights), so the ball is round and lit as the true
+// sphere at any size, for a few triangles that all face the eye. Its depth is the fan's, a
+// little behind the surface: only where another object cuts into the ball does that show.
 #pragma once
 
 #include "frontend/Gl.h"
@@ -17,11 +24,12 @@ struct LitVariant {
     int pointLights = 0; // 0 to kMaxPointLights
     bool fog = false;
     bool sunlit = true; // false: nothing drawn faces the sun (no shadow, no highlight)
+    bool ball = false;  // a sphere drawn as a fan over its outline (Resources::ballFan)
 
     static constexpr int kMaxPointLights = 4;
     /// A number below kCount naming this variant.
     int index() const;
-    static constexpr int kCount = 2 * 2 * (kMaxPointLights + 1) * 2 * 2;
+    static constexpr int kCount = 2 * 2 * (kMaxPointLights + 1) * 2 * 2 * 2;
 };
 
 /// One compiled variant and where its uniforms are.

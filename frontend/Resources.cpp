@@ -4,6 +4,7 @@
 #include "frontend/TextureGen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stb/stb_image.h>
 #include <tuple>
 
@@ -126,6 +127,23 @@ const Resources::Levels& Resources::dividedBox(int cellsX, int cellsY, int cells
     Levels levels;
     levels.fill(g);
     return dividedBoxes_.emplace(key, levels).first->second;
+}
+
+GpuMesh& Resources::ballFan(int segments) {
+    std::string name = "ball|" + std::to_string(segments);
+    auto it = meshes_.find(name);
+    if (it != meshes_.end()) return it->second;
+    engine::MeshData d;
+    d.positions.push_back({0, 0, 1});
+    for (int k = 0; k < segments; ++k) {
+        float a = 6.2831853f * static_cast<float>(k) / static_cast<float>(segments);
+        d.positions.push_back({std::cos(a), std::sin(a), 0});
+    }
+    d.normals.assign(d.positions.size(), engine::Vector3{0, 0, 1});
+    for (int k = 0; k < segments; ++k)
+        d.indices.insert(d.indices.end(), {0u, static_cast<std::uint32_t>(1 + k),
+                                           static_cast<std::uint32_t>(1 + (k + 1) % segments)});
+    return meshes_.emplace(name, upload(d)).first->second;
 }
 
 GpuMesh Resources::upload(const engine::MeshData& d) {

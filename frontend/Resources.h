@@ -50,6 +50,10 @@ public:
     const Levels& levels(const std::shared_ptr<engine::Mesh>& m, std::size_t subMesh = 0);
     /// A box divided into cells on its faces (see engine::boxMeshData), the same at every level.
     const Levels& dividedBox(int cellsX, int cellsY, int cellsZ);
+    /// A ball's fan of `segments` triangles: a hub at (0, 0, 1) and a rim of points on the unit
+    /// circle at z = 0, which the lit shader's ball variant places over a sphere's outline as
+    /// the eye sees it (LitProgram.h).
+    GpuMesh& ballFan(int segments);
     /// Geometry for a mesh, every sub-mesh, as mesh() uploads it (exposed for the stand-in
     /// rules' tests).
     engine::MeshData meshData(const engine::Mesh* m, int detail = 0);

@@ -111,6 +111,12 @@ void SceneRenderer::collect() {
             it.mesh = it.levels->front();
             it.texture = resources_.texture(m ? m->mainTexture() : nullptr);
             it.transparent = m && m->transparent();
+            // A plain opaque sphere, round on every axis and with nothing layered over it, can
+            // be drawn as a ball (a fan over its outline; see LitProgram.h).
+            float largest = std::max({scale.x, scale.y, scale.z});
+            it.ball = it.shape == engine::PrimitiveType::Sphere && count == subMeshes &&
+                      !it.transparent && it.texture == resources_.white() && largest > 0 &&
+                      largest - std::min({scale.x, scale.y, scale.z}) <= largest * 1e-4f;
             // A layer's geometry is its sub-mesh's: it casts only if nothing under it does.
             it.casts = r.castShadows() && !it.transparent && !(sub == subMeshes - 1 && shadowed);
             if (sub == subMeshes - 1) shadowed = shadowed || it.casts;
@@ -147,6 +153,23 @@ void SceneRenderer::collect() {
         add(*r, r->mesh());
     for (auto* r : rt->findObjectsOfType<engine::SkinnedMeshRenderer>())
         add(*r, r->sharedMesh());
+}
+
+GpuMesh* SceneRenderer::ballFan(float radiusPixels) {
+    // The largest radius each fan keeps within kBallOutlinePixels: a chord of n segments lies
+    // r (1 - cos(pi / n)) inside the circle at its middle.
+    static const std::array<float, kBallSegments.size()> fits = [] {
+        std::array<float, kBallSegments.size()> out{};
+        for (std::size_t i = 0; i < out.size(); ++i)
+            out[i] = kBallOutlinePixels /
+                     (1 - std::cos(3.14159265f / static_cast<float>(kBallSegments[i])));
+        return out;
+    }();
+    std::size_t i = 0;
+    while (i + 1 < fits.size() && radiusPixels > fits[i])
+        ++i;
+    if (!balls_[i]) balls_[i] = &resources_.ballFan(kBallSegments[i]);
+    return balls_[i];
 }
 
 void SceneRenderer::bindInstances(GLuint buffer, std::size_t first) {
@@ -190,6 +213,7 @@ void SceneRenderer::drawBatches(const std::vector<const Item*>& items, GlBuffer&
             // What faces away from the sun needs neither its shadow nor its highlight.
             v.sunlit = items[i]->sunlit;
             v.shadowed = v.shadowed && v.sunlit;
+            v.ball = items[i]->asBall;
             useLit(v);
             glBindTexture(GL_TEXTURE_2D, items[i]->texture);
         }
@@ -295,6 +319,17 @@ DrawFigures SceneRenderer::draw(int width, int height) {
                            (cam->orthographic() ? 1.0f : std::max(local.z, cam->nearClipPlane()));
             int detail = across > kFineDetailPixels ? 0 : across > kCoarseDetailPixels ? 1 : 2;
             it.mesh = (*it.levels)[static_cast<std::size_t>(detail)];
+            // A ball's outline from a perspective eye well outside it is a fan with as many
+            // segments as keep it within kBallOutlinePixels of the true circle. (The radius of
+            // the box around a sphere is its own times the root of 3.)
+            it.asBall = false;
+            if (it.ball && !cam->orthographic()) {
+                float r = it.radius * 0.57735027f;
+                if (engine::distance(it.center, eye) > kBallNearest * r) {
+                    it.asBall = true;
+                    it.mesh = ballFan(r * pixelsPerUnit / std::max(local.z, cam->nearClipPlane()));
+                }
+            }
             it.seen = false;
             if (local.z + it.radius < cam->nearClipPlane() ||
                 local.z - it.radius > cam->farClipPlane())

@@ -69,6 +69,15 @@ public:
     static constexpr int kSlices = 24;
     static constexpr float kFirstSlice = 0.5f;
     static constexpr float kLastSlice = 30;
+    /// Plain spheres seen by a perspective eye farther than this many radii from their centre
+    /// are drawn as balls: a fan of one of these many segments over the outline, the fewest
+    /// that keep the outline within kBallOutlinePixels of the true circle; each pixel finds
+    /// the true surface by its ray. (A sphere mesh spends most of its triangles inside the
+    /// outline, half of them facing away, and on a software rasteriser every triangle's edges
+    /// cost more than its pixels.)
+    static constexpr float kBallNearest = 1.5f;
+    static constexpr float kBallOutlinePixels = 1.5f;
+    static constexpr std::array<int, 8> kBallSegments = {8, 12, 16, 24, 32, 48, 64, 96};
 
 private:
     struct Instance {
@@ -90,6 +99,8 @@ private:
         float distance;         // along the current camera's view
         int slice;              // of depth, nearest 0, in the current camera's main pass
         bool sunlit;            // whether any side the current camera sees faces the sun
+        bool ball;              // a plain sphere that may be drawn as a ball
+        bool asBall;            // drawn as one by the current camera (mesh is then its fan)
         bool seen;              // by the current camera
         float radius;           // bounding sphere around the world box, world units
         engine::Vector3 center; // of the world box
@@ -102,6 +113,8 @@ private:
     void drawBatches(const std::vector<const Item*>& items, GlBuffer& buffer, Pass pass,
                      DrawFigures& figures);
     void bindInstances(GLuint buffer, std::size_t first);
+    /// The ball fan for a sphere whose radius covers `radiusPixels` on the screen.
+    GpuMesh* ballFan(float radiusPixels);
     /// The lit variant `v`, compiled on first use; null with `error` when the driver refuses.
     LitProgram* lit(const LitVariant& v, std::string& error);
     /// Switches to variant `v` with the current camera's values.
@@ -135,6 +148,7 @@ private:
     std::vector<const Item*> casters_;
     std::vector<ShadowMap::Caster> casterKeys_;
     std::vector<Instance> staging_;
+    std::array<GpuMesh*, kBallSegments.size()> balls_{}; // made on first use
 };
 
 } // namespace frontend

@@ -2,10 +2,14 @@
 // cannot be had.
 #include "WindowWorld.h"
 #include "engine/assets/Assets.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Application.h"
 #include "engine/ui/Text.h"
+#include "frontend/SceneRenderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -154,6 +158,93 @@ TEST(Window, WhatAWallHidesIsNotDrawnAndWhatStandsBeforeItIs) {
     const frontend::Pixels& front = world.shot();
     EXPECT_EQ(world.window->figures().occluded, hiddenBefore);
     EXPECT_GT(reds(front), redBefore + 2000);
+}
+
+TEST(Window, APlainSphereIsDrawnAsARoundBallLitAsItsMeshWouldBe) {
+    WindowWorld world("Room");
+    CRINDLE_NEED_WINDOW(world);
+    world.frames(1);
+    world.find("Canvas")->setActive(false);
+    const frontend::Pixels none = world.shot();
+
+    // A red ball floating left of the crate, and its true outline on the screen: the circle
+    // where the eye's lines touch it, projected (screen y up), with the box around it.
+    const engine::Vector3 centre{-4, 1.2f, 3};
+    const float radius = 0.8f;
+    const engine::Camera& eye = *world.find("Eye")->getComponent<engine::Camera>();
+    const engine::Vector3 from = eye.transform().position();
+    const float dist = engine::distance(from, centre);
+    const engine::Vector3 back = (from - centre) * (1 / dist);
+    const engine::Vector3 side = engine::cross(engine::Vector3{0, 1, 0}, back).normalized();
+    const engine::Vector3 up = engine::cross(back, side);
+    const float touch = radius / dist, across = radius * std::sqrt(1 - touch * touch);
+    double trueArea = 0;
+    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+    engine::Vector3 last;
+    for (int k = 0; k <= 720; ++k) {
+        float a = 6.2831853f * static_cast<float>(k) / 720;
+        engine::Vector3 s = eye.worldToScreenPoint(
+            centre + back * (radius * touch) + (side * std::cos(a) + up * std::sin(a)) * across);
+        if (k > 0) trueArea += (last.x * s.y - s.x * last.y) / 2;
+        left = std::min(left, s.x), right = std::max(right, s.x);
+        bottom = std::min(bottom, s.y), top = std::max(top, s.y);
+        last = s;
+    }
+    trueArea = std::fabs(trueArea);
+    // What the ball covers: the pixels in that box that differ from the room without it, and
+    // their mean red.
+    struct Cover {
+        int count = 0;
+        double red = 0;
+    };
+    auto cover = [&](const frontend::Pixels& p) {
+        Cover out;
+        for (int y = static_cast<int>(720 - top) - 2; y <= static_cast<int>(720 - bottom) + 2; ++y)
+            for (int x = static_cast<int>(left) - 2; x <= static_cast<int>(right) + 2; ++x) {
+                Rgb a = pixel(p, x, y), b = pixel(none, x, y);
+                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 40) {
+                    ++out.count;
+                    out.red += a.r;
+                }
+            }
+        out.red /= std::max(1, out.count);
+        return out;
+    };
+
+    engine::GameObject& o = world.runtime.createObject("RedBall");
+    o.transform().setPosition(centre);
+    o.transform().setLocalScale({2 * radius, 2 * radius, 2 * radius});
+    auto& r = o.addComponent<engine::MeshRenderer>();
+    r.setMesh(engine::primitiveMesh(engine::PrimitiveType::Sphere));
+    auto red = std::make_shared<engine::Material>();
+    red->setColor({0.9f, 0.05f, 0.05f, 1});
+    r.setSharedMaterial(red);
+    const Cover ball = cover(world.shot());
+    const std::size_t ballTriangles = world.window->figures().triangles;
+    // Within the circle, short of it by no more than the outline's allowance all round.
+    const double rimPixels = std::sqrt(trueArea / 3.14159265);
+    EXPECT_LT(ball.count, trueArea * 1.01);
+    EXPECT_GT(ball.count,
+              trueArea * (1 - 2 * frontend::SceneRenderer::kBallOutlinePixels / rimPixels));
+
+    // A thousandth taller, it is no longer round on every axis: drawn from its mesh (here ten
+    // segments around), whose outline lies inside the circle, with more triangles; lit alike
+    // (the sun, its shadow and the lamp on the true surface).
+    o.transform().setLocalScale({2 * radius, 2 * radius * 1.001f, 2 * radius});
+    const Cover mesh = cover(world.shot());
+    EXPECT_GT(ball.count, mesh.count);
+    EXPECT_GT(mesh.count, trueArea * 0.8);
+    EXPECT_LE(ballTriangles + 30, world.window->figures().triangles);
+    EXPECT_NEAR(ball.red, mesh.red, 6);
+
+    // An eye close to it sees the mesh (the fan's hub and rim are of no use within the ball's
+    // reach): it still fills the view's middle.
+    o.transform().setLocalScale({8, 8, 8});
+    o.transform().setPosition(from + eye.transform().forward() * 5.5f);
+    const frontend::Pixels near = world.shot();
+    Rgb middle = pixel(near, 640, 360);
+    EXPECT_GT(middle.r, 3 * middle.g);
+    EXPECT_GT(middle.r, 3 * middle.b);
 }
 
 TEST(Window, AssetsThatCannotBeHadAreNamedOnceAndStoodInFor) {
