@@ -114,9 +114,10 @@ void SceneRenderer::collect() {
             // A plain opaque sphere, round on every axis and with nothing layered over it, can
             // be drawn as a ball (a fan over its outline; see LitProgram.h).
             float largest = std::max({scale.x, scale.y, scale.z});
-            it.ball = it.shape == engine::PrimitiveType::Sphere && count == subMeshes &&
-                      !it.transparent && it.texture == resources_.white() && largest > 0 &&
-                      largest - std::min({scale.x, scale.y, scale.z}) <= largest * 1e-4f;
+            bool ball = it.shape == engine::PrimitiveType::Sphere && count == subMeshes &&
+                        !it.transparent && it.texture == resources_.white() && largest > 0 &&
+                        largest - std::min({scale.x, scale.y, scale.z}) <= largest * 1e-4f;
+            it.ballRadius = ball ? 0.5f * largest : 0; // the sphere primitive's radius is 0.5
             // A layer's geometry is its sub-mesh's: it casts only if nothing under it does.
             it.casts = r.castShadows() && !it.transparent && !(sub == subMeshes - 1 && shadowed);
             if (sub == subMeshes - 1) shadowed = shadowed || it.casts;
@@ -320,11 +321,10 @@ DrawFigures SceneRenderer::draw(int width, int height) {
             int detail = across > kFineDetailPixels ? 0 : across > kCoarseDetailPixels ? 1 : 2;
             it.mesh = (*it.levels)[static_cast<std::size_t>(detail)];
             // A ball's outline from a perspective eye well outside it is a fan with as many
-            // segments as keep it within kBallOutlinePixels of the true circle. (The radius of
-            // the box around a sphere is its own times the root of 3.)
+            // segments as keep it within kBallOutlinePixels of the true circle.
             it.asBall = false;
-            if (it.ball && !cam->orthographic()) {
-                float r = it.radius * 0.57735027f;
+            if (it.ballRadius > 0 && !cam->orthographic()) {
+                float r = it.ballRadius;
                 if (engine::distance(it.center, eye) > kBallNearest * r) {
                     it.asBall = true;
                     it.mesh = ballFan(r * pixelsPerUnit / std::max(local.z, cam->nearClipPlane()));

@@ -99,7 +99,7 @@ private:
         float distance;         // along the current camera's view
         int slice;              // of depth, nearest 0, in the current camera's main pass
         bool sunlit;            // whether any side the current camera sees faces the sun
-        bool ball;              // a plain sphere that may be drawn as a ball
+        float ballRadius;       // a plain sphere's, which may be drawn as a ball; else 0
         bool asBall;            // drawn as one by the current camera (mesh is then its fan)
         bool seen;              // by the current camera
         float radius;           // bounding sphere around the world box, world units
