@@ -47,11 +47,10 @@ Bounds viewIn(const Mat4& view, const engine::Camera& cam, float aspect) {
 bool ShadowMap::init(std::string& error) {
     map_ = makeTexture();
     glBindTexture(GL_TEXTURE_2D, map_.get());
-    // Depth as 32-bit floats: a software sampler reads 32-bit texels for all the pixels of a
-    // block with a few vector gathers, where it reads 16-bit ones a pixel at a time, so the
-    // lookup costs less for twice the memory (16 MB).
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, kSize, kSize, 0, GL_DEPTH_COMPONENT,
-                 GL_FLOAT, nullptr);
+    // 16 bits of depth: a level's depth along the sun in steps well under a millimetre, at half
+    // the memory a software sampler has to read.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kSize, kSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     // The map covers all that the view holds, so lookups never fall outside it; clamping
