@@ -51,7 +51,8 @@ uniform vec3 uEye;
 #if BALL
 // A ball is drawn as a fan over its outline, seen from the eye; each pixel finds the ball's
 // surface by its ray (centre, radius).
-flat out vec4 vBall;
+flat out vec4 vBall; // centre, radius squared
+flat out float vInvRadius;
 out vec3 vWorld;
 #else
 out vec3 vNormal;
@@ -92,7 +93,8 @@ void main() {
     vec3 n = aPos.z > 0.5 ? back
                           : back * touch + (side * aPos.x + up * aPos.y) * sqrt(1.0 - touch * touch);
     vec4 w = vec4(centre + radius * n, 1.0);
-    vBall = vec4(centre, radius);
+    vBall = vec4(centre, radius * radius);
+    vInvRadius = 1.0 / radius;
     vWorld = w.xyz;
 #else
     mat4 m = mat4(iM0, iM1, iM2, iM3);
@@ -128,7 +130,8 @@ void main() {
 
 const char* kLitFragment = R"(
 #if BALL
-flat in vec4 vBall;
+flat in vec4 vBall; // centre, radius squared
+flat in float vInvRadius;
 in vec3 vWorld;
 uniform vec3 uEye;
 #else
@@ -172,9 +175,9 @@ void main() {
     vec3 ray = normalize(vWorld - uEye);
     vec3 fromCentre = uEye - vBall.xyz;
     float b = dot(fromCentre, ray);
-    float reach = b * b - (dot(fromCentre, fromCentre) - vBall.w * vBall.w);
+    float reach = b * b - (dot(fromCentre, fromCentre) - vBall.w);
     vec3 surface = uEye + ray * (-b - sqrt(max(reach, 0.0)));
-    vec3 n = (surface - vBall.xyz) / vBall.w;
+    vec3 n = (surface - vBall.xyz) * vInvRadius;
     vec3 around = lightAround(n, surface);
 #else
     vec3 around = vLit;
