@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Counts the instructions a frame of a window scene costs, by part, the same in every run:
+# Counts the instructions a frame of a window scene costs, by part:
 #
 #     scripts/count-render.sh PROJECT [FROM TO] [crindle options]
 #
 # Frame rates on a machine whose cores are shared with other guests vary by up to a half from
-# one minute to the next, too much to tell a change of a few per cent. This runs the Release
+# one minute to the next, too much to tell a change of a few per cent; two counts of one build
+# agree within a few per cent (not to the instruction), and a count cannot see what an
+# instruction costs (a vector gather is one), so time what a count favours. This runs the Release
 # `crindle` of build-bench/ (`make bench-render` builds it) under valgrind's callgrind twice, for
 # FROM and for TO frames (30 and 46 unless given), with Mesa's software rasteriser drawing on the
 # main thread (LP_NUM_THREADS=0, so no thread waits or spins) and its shader cache off (both runs
