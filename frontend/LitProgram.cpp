@@ -50,7 +50,7 @@ uniform vec3 uSunDir;
 uniform vec3 uEye;
 #if BALL
 // A ball is drawn as a fan over its outline, seen from the eye; each pixel finds the ball's
-// surface by its ray (centre, radius).
+// surface by its ray, from the centre, the radius squared and one over the radius.
 flat out vec4 vBall; // centre, radius squared
 flat out float vInvRadius;
 out vec3 vWorld;
