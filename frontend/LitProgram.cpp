@@ -234,10 +234,10 @@ void main() {}
 } // namespace
 
 int LitVariant::index() const {
-    return ((((textured * 2 + shadowed) * (kMaxPointLights + 1) + pointLights) * 2 + fog) * 2 +
-            sunlit) *
-               2 +
-           ball;
+    int i = (textured * 2 + shadowed) * (kMaxPointLights + 1) + pointLights;
+    for (bool bit : {fog, sunlit, ball})
+        i = i * 2 + bit;
+    return i;
 }
 
 bool compileLit(const LitVariant& v, LitProgram& out, std::string& error) {
