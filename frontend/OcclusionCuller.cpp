@@ -113,6 +113,53 @@ double sphereInRadius(int segments) {
     return best;
 }
 
+/// A circle about `middle` in the plane of the unit vectors `u` and `v` (square to each
+/// other).
+struct Circle {
+    Vec middle, u, v;
+    double radius;
+};
+/// Where the lines from `eye` touch a ball of radius `r` about the origin; false when the eye
+/// is not outside it.
+bool touchingCircle(const Vec& eye, double r, Circle& out) {
+    double dist = length(eye);
+    if (!(dist > r * 1.001)) return false;
+    Vec axis = mul(eye, 1 / dist);
+    double lift = r * r / dist;
+    Vec helper = std::fabs(axis[1]) < 0.9 ? Vec{0, 1, 0} : Vec{1, 0, 0};
+    Vec u = cross(axis, helper);
+    u = mul(u, 1 / length(u));
+    out = {mul(axis, lift), u, cross(axis, u), std::sqrt(r * r - lift * lift)};
+    return true;
+}
+constexpr int kRingPoints = 8;
+using Ring = std::array<std::array<double, 2>, kRingPoints>;
+// Octagons on the unit circle, as (u, v): one inside it, its corners on the circle; one around
+// it, its sides touching the circle half way along (at 1 / cos(pi / 8) from the middle).
+constexpr double kHalf = 0.70710678118654752, kTan = 0.41421356237309505;
+constexpr Ring kInside = {{{1, 0},
+                           {kHalf, kHalf},
+                           {0, 1},
+                           {-kHalf, kHalf},
+                           {-1, 0},
+                           {-kHalf, -kHalf},
+                           {0, -1},
+                           {kHalf, -kHalf}}};
+constexpr Ring kAround = {{{1, kTan},
+                           {kTan, 1},
+                           {-kTan, 1},
+                           {-1, kTan},
+                           {-1, -kTan},
+                           {-kTan, -1},
+                           {kTan, -1},
+                           {1, -kTan}}};
+/// The ring's eight points round `c`, placed by `model`.
+void ringPoints(const Circle& c, const Ring& ring, const Mat4& model, Vec* out) {
+    for (std::size_t k = 0; k < ring.size(); ++k)
+        out[k] = transform(model, add(c.middle, add(mul(c.u, c.radius * ring[k][0]),
+                                                    mul(c.v, c.radius * ring[k][1]))));
+}
+
 // Edges of a box between corners whose index differs in one bit.
 constexpr std::array<std::array<int, 2>, 12> kBoxEdges = {{{0, 1},
                                                            {2, 3},
@@ -128,7 +175,6 @@ constexpr std::array<std::array<int, 2>, 12> kBoxEdges = {{{0, 1},
                                                            {3, 7}}};
 constexpr std::array<std::array<int, 2>, 8> kRingEdges = {
     {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 0}}};
-constexpr int kRingPoints = 8;
 
 /// A tested volume is hidden only when it is this much farther (in 1 / depth) than the
 /// occluders: well past the drawn depth buffer's own precision.
@@ -317,22 +363,10 @@ void OcclusionCuller::rasteriseCandidate(Candidate& cand) {
     if (cand.shape == P::Sphere) {
         // The outline of the mesh's inner ball seen from the eye: the circle where the cone
         // from the eye touches it, as a polygon inside that circle.
-        double rho = sphereInRadius_, dist = length(e);
-        if (dist <= rho * 1.001) return;
-        Vec axis = mul(e, 1 / dist);
-        double lift = rho * rho / dist, ring = std::sqrt(rho * rho - lift * lift);
-        Vec helper = std::fabs(axis[1]) < 0.9 ? Vec{0, 1, 0} : Vec{1, 0, 0};
-        Vec u = cross(axis, helper);
-        u = mul(u, 1 / length(u));
-        Vec v = cross(axis, u);
+        Circle touch;
+        if (!touchingCircle(e, sphereInRadius_, touch)) return;
         std::array<Vec, kRingPoints> points;
-        const double r = ring * std::sqrt(0.5);
-        const double cs[kRingPoints][2] = {{ring, 0},  {r, r},   {0, ring},  {-r, r},
-                                           {-ring, 0}, {-r, -r}, {0, -ring}, {r, -r}};
-        for (int k = 0; k < kRingPoints; ++k) {
-            Vec local = add(mul(axis, lift), add(mul(u, cs[k][0]), mul(v, cs[k][1])));
-            points[static_cast<std::size_t>(k)] = transform(cand.model, local);
-        }
+        ringPoints(touch, kInside, cand.model, points.data());
         rasteriseRing(points);
         return;
     }
@@ -678,7 +712,8 @@ void OcclusionCuller::buildHierarchy() {
 }
 
 OcclusionCuller::Sight OcclusionCuller::test(const Vec& centre, const std::array<Vec, 3>& axis,
-                                             double wNearest) {
+                                             double wNearest, const Vec* outline,
+                                             int outlineCount) {
     ++figures_.tested;
     if (!active_) return Sight::Seen;
     finish();
@@ -695,26 +730,44 @@ OcclusionCuller::Sight OcclusionCuller::test(const Vec& centre, const std::array
           static_cast<float>(1 / proj.centreW) * (1 + kDepthSlack)))
         return Sight::Seen;
     const int behind = proj.behind;
-    const double wMin = proj.wMin;
-    std::array<std::array<double, 2>, 8> screen{};
-    double lo[2] = {std::numeric_limits<double>::infinity(),
-                    std::numeric_limits<double>::infinity()};
-    double hi[2] = {-lo[0], -lo[1]};
-    for (std::size_t i = 0; i < 8; ++i) {
-        if (proj.w[i] <= nearW_) continue;
-        screen[i] = {proj.x[i], proj.y[i]};
-        lo[0] = std::min(lo[0], proj.x[i]);
-        hi[0] = std::max(hi[0], proj.x[i]);
-        lo[1] = std::min(lo[1], proj.y[i]);
-        hi[1] = std::max(hi[1], proj.y[i]);
-    }
     if (behind == 8) {
         ++figures_.outside;
         return Sight::Outside;
     }
     // Reaching the near plane: seen (it may be cut open right in front of the eye).
-    wNearest = std::max(wNearest, wMin);
+    wNearest = std::max(wNearest, proj.wMin);
     if (behind > 0 || wNearest <= nearW_) return Sight::Seen;
+    // The points whose hull on the screen holds the volume: the box's corners, or the
+    // tighter outline given.
+    const int count = outline ? outlineCount : 8;
+    std::array<std::array<double, 2>, kOutlinePoints> screen{};
+    std::array<std::array<double, 3>, kOutlinePoints> clip{}; // an outline's x, y and w
+    double lo[2] = {std::numeric_limits<double>::infinity(),
+                    std::numeric_limits<double>::infinity()};
+    double hi[2] = {-lo[0], -lo[1]};
+    auto toScreen = [this](const std::array<double, 3>& c) -> std::array<double, 2> {
+        return {(c[0] / c[2] + 1) * 0.5 * width_, (1 - c[1] / c[2]) * 0.5 * height_};
+    };
+    for (int i = 0; i < count; ++i) {
+        auto k = static_cast<std::size_t>(i);
+        if (outline) {
+            const Vec& o = outline[k];
+            for (int r = 0; r < 3; ++r) {
+                const int row = r < 2 ? r : 3;
+                clip[k][static_cast<std::size_t>(r)] = viewProj_[row][0] * o[0] +
+                                                       viewProj_[row][1] * o[1] +
+                                                       viewProj_[row][2] * o[2] + viewProj_[row][3];
+            }
+            if (!(clip[k][2] > nearW_)) return Sight::Seen;
+            screen[k] = toScreen(clip[k]);
+        } else {
+            screen[k] = {proj.x[k], proj.y[k]};
+        }
+        lo[0] = std::min(lo[0], screen[k][0]);
+        hi[0] = std::max(hi[0], screen[k][0]);
+        lo[1] = std::min(lo[1], screen[k][1]);
+        hi[1] = std::max(hi[1], screen[k][1]);
+    }
     if (hi[0] <= 0 || lo[0] >= width_ || hi[1] <= 0 || lo[1] >= height_) {
         ++figures_.outside;
         return Sight::Outside;
@@ -732,13 +785,25 @@ OcclusionCuller::Sight OcclusionCuller::test(const Vec& centre, const std::array
                      static_cast<std::size_t>(x)];
     };
 
-    // Quick answers for what is plainly seen: where a corner lands on the screen the box is
-    // at least as near as that corner, so nothing nearer there means it shows.
-    for (std::size_t i = 0; i < 8; ++i) {
-        const auto& p = screen[i];
-        if (p[0] < 0 || p[0] >= width_ || p[1] < 0 || p[1] >= height_) continue;
-        if (!(depthAt(p[0], p[1]) > static_cast<float>(1 / proj.w[i]) * (1 + kDepthSlack)))
-            return Sight::Seen;
+    // Quick answers for what is plainly seen: where a point of the volume lands on the
+    // screen it is at least as near as that point, so nothing nearer there means it shows.
+    // The points: the box's corners; or where an outline's rings touch their circles, half
+    // way along each side (its corners lie outside).
+    auto plainlySeen = [&](const std::array<double, 2>& p, double w) {
+        return p[0] >= 0 && p[0] < width_ && p[1] >= 0 && p[1] < height_ &&
+               !(depthAt(p[0], p[1]) > static_cast<float>(1 / w) * (1 + kDepthSlack));
+    };
+    if (!outline) {
+        for (std::size_t i = 0; i < 8; ++i)
+            if (plainlySeen(screen[i], proj.w[i])) return Sight::Seen;
+    } else {
+        for (int i = 0; i < count; ++i) {
+            const auto& a = clip[static_cast<std::size_t>(i)];
+            const auto& b = clip[static_cast<std::size_t>(
+                i % kRingPoints == kRingPoints - 1 ? i + 1 - kRingPoints : i + 1)];
+            std::array<double, 3> mid{(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
+            if (plainlySeen(toScreen(mid), mid[2])) return Sight::Seen;
+        }
     }
 
     // First the whole rectangle against its nearest depth, from the level where it spans at
@@ -781,24 +846,25 @@ OcclusionCuller::Sight OcclusionCuller::test(const Vec& centre, const std::array
     // the box can have in it: the rectangle's corners beyond the outline show what is behind
     // the box, and a box seen from above is far nearer at its front than at its back.
     // The outline: the convex hull of the corners (all in front of the eye here).
-    std::array<std::array<double, 2>, 8> pts = screen;
-    for (auto& p : pts)
-        p = {p[0] / unit, p[1] / unit};
-    std::sort(pts.begin(), pts.end());
-    std::array<std::array<double, 2>, 17> hull;
+    std::array<std::array<double, 2>, kOutlinePoints> pts = screen;
+    for (int i = 0; i < count; ++i)
+        pts[static_cast<std::size_t>(i)] = {pts[static_cast<std::size_t>(i)][0] / unit,
+                                            pts[static_cast<std::size_t>(i)][1] / unit};
+    std::sort(pts.begin(), pts.begin() + count);
+    std::array<std::array<double, 2>, 2 * kOutlinePoints + 1> hull;
     int h = 0;
     auto turn = [](const std::array<double, 2>& o, const std::array<double, 2>& a,
                    const std::array<double, 2>& b) {
         return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
     };
-    for (int i = 0; i < 8; ++i) { // lower chain
+    for (int i = 0; i < count; ++i) { // lower chain
         while (h >= 2 &&
                turn(hull[static_cast<std::size_t>(h - 2)], hull[static_cast<std::size_t>(h - 1)],
                     pts[static_cast<std::size_t>(i)]) <= 0)
             --h;
         hull[static_cast<std::size_t>(h++)] = pts[static_cast<std::size_t>(i)];
     }
-    for (int i = 6, lower = h + 1; i >= 0; --i) { // upper chain
+    for (int i = count - 2, lower = h + 1; i >= 0; --i) { // upper chain
         while (h >= lower &&
                turn(hull[static_cast<std::size_t>(h - 2)], hull[static_cast<std::size_t>(h - 1)],
                     pts[static_cast<std::size_t>(i)]) <= 0)
@@ -813,7 +879,7 @@ OcclusionCuller::Sight OcclusionCuller::test(const Vec& centre, const std::array
     struct Bound {
         double p, q;
     };
-    std::array<Bound, 8> left, right;
+    std::array<Bound, 2 * kOutlinePoints> left, right;
     int lefts = 0, rights = 0;
     bool none = false;
     for (int e = 0; e < h; ++e) {
@@ -921,7 +987,41 @@ OcclusionCuller::Sight OcclusionCuller::sightOf(int ticket) {
         ++(c.outside ? figures_.outside : figures_.hidden);
         return c.outside ? Sight::Outside : Sight::Hidden;
     }
-    return sightOfBox(boundsOf(c.shape, c.model));
+    // Round shapes by their own outline, not their box's, whose corners stick out past them.
+    Mat4 bounds = boundsOf(c.shape, c.model);
+    Vec centre = column(bounds, 3);
+    std::array<Vec, 3> axis{column(bounds, 0), column(bounds, 1), column(bounds, 2)};
+    std::array<Vec, kOutlinePoints> outline;
+    int points = roundOutline(c, outline.data());
+    double wNearest = 0;
+    if (c.shape == engine::PrimitiveType::Sphere) {
+        // No nearer than its centre less its longest half axis.
+        Vec q{viewProj_[3][0], viewProj_[3][1], viewProj_[3][2]};
+        double reach = 0.5 * std::max({length(axis[0]), length(axis[1]), length(axis[2])});
+        wNearest = dot(q, centre) + viewProj_[3][3] - reach * length(q);
+    }
+    return test(centre, axis, wNearest, points ? outline.data() : nullptr, points);
+}
+
+int OcclusionCuller::roundOutline(const Candidate& c, Vec* out) const {
+    using P = engine::PrimitiveType;
+    static_assert(kOutlinePoints >= 2 * kRingPoints);
+    if (c.shape != P::Sphere && c.shape != P::Cylinder) return 0;
+    M3 inv;
+    if (!invert(linearPart(c.model), inv)) return 0;
+    Vec e = times(inv, sub(eye_, column(c.model, 3))); // the eye in the mesh's space
+    if (c.shape == P::Sphere) {
+        // The eye's lines touch the ball on a circle; the cone through a polygon around that
+        // circle holds the ball.
+        Circle touch;
+        if (!touchingCircle(e, 0.5, touch)) return 0;
+        ringPoints(touch, kAround, c.model, out);
+        return kRingPoints;
+    }
+    // A cylinder: its two end circles, each inside a polygon.
+    ringPoints({{0, 1, 0}, {1, 0, 0}, {0, 0, 1}, 0.5}, kAround, c.model, out);
+    ringPoints({{0, -1, 0}, {1, 0, 0}, {0, 0, 1}, 0.5}, kAround, c.model, out + kRingPoints);
+    return 2 * kRingPoints;
 }
 
 Mat4 OcclusionCuller::boundsOf(engine::PrimitiveType shape, const Mat4& model) {

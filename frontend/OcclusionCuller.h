@@ -81,8 +81,10 @@ public:
     Sight sightOfBox(const Mat4& model);
     Sight sight(engine::Vector3 center, float radius);
     /// The object offered with `ticket`, as sightOfBox(boundsOf(shape, model)) sees it, but at
-    /// once for what drawing the occluders already found hidden or out of view. Seen for -1
-    /// and for a mesh read from a file (PrimitiveType::None: test its own bounds instead).
+    /// once for what drawing the occluders already found hidden or out of view, and closer for
+    /// a sphere or a cylinder: over the pixels its own outline touches, not its box's. Seen
+    /// for -1 and for a mesh read from a file (PrimitiveType::None: test its own bounds
+    /// instead).
     Sight sightOf(int ticket);
     bool visible(const engine::Bounds& worldBox) { return sight(worldBox) == Sight::Seen; }
     bool visibleBox(const Mat4& model) { return sightOfBox(model) == Sight::Seen; }
@@ -152,7 +154,16 @@ private:
     Affine planeDepth(const Vec& n, double s) const;
     Affine direction(const Vec& v) const;
     /// The box centre +- axis / 2; `wNearest` may raise its nearest depth (a sphere's).
-    Sight test(const Vec& centre, const std::array<Vec, 3>& axis, double wNearest);
+    /// When `outline` is given, the hull of its `outlineCount` points on the screen holds what
+    /// is inside the box, and is looked at instead of the box's corners. They come in rings of
+    /// eight, each around a circle on the surface that its sides touch (roundOutline()).
+    Sight test(const Vec& centre, const std::array<Vec, 3>& axis, double wNearest,
+               const Vec* outline = nullptr, int outlineCount = 0);
+    /// A round primitive's outline for test(), into `out` (room for kOutlinePoints): polygons
+    /// around a cylinder's end circles, or around the circle where the eye's lines touch a
+    /// sphere. Returns how many points, 0 for other shapes (and an eye inside the sphere).
+    static constexpr int kOutlinePoints = 16;
+    int roundOutline(const Candidate& c, Vec* out) const;
     void buildHierarchy();
 
     Settings settings_;

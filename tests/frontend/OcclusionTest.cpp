@@ -170,6 +170,39 @@ TEST(OcclusionCuller, HidesWhatIsSurelyBehindAndKeepsEverythingElse) {
     }
 }
 
+TEST(OcclusionCuller, ARoundBodyIsTestedByItsOwnOutlineNotItsBox) {
+    // Behind a wall whose right edge is a few pixels past a round body's outline, but not past
+    // the corners of the box around it (a cylinder turned by 45 degrees shows its box's
+    // diagonal); and the same body moved right until a sliver of it shows.
+    const Vector3 eye{0, 1, -5};
+    const Mat4 wall = boxAt({0, 1, 0}, {4, 3, 0.2f});
+    const Quaternion turned = Quaternion::euler(0, 45, 0);
+    struct Case {
+        const char* what;
+        PrimitiveType shape;
+        Mat4 model;
+        Sight byTicket, byBox;
+    } cases[] = {
+        {"a ball just behind the edge", PrimitiveType::Sphere, boxAt({2.45f, 1, 4}, {2, 2, 2}),
+         Sight::Hidden, Sight::Seen},
+        {"a ball peeking past it", PrimitiveType::Sphere, boxAt({2.75f, 1, 4}, {2, 2, 2}),
+         Sight::Seen, Sight::Seen},
+        {"a cylinder just behind the edge", PrimitiveType::Cylinder,
+         boxAt({2.45f, 1, 4}, {2, 1, 2}, turned), Sight::Hidden, Sight::Seen},
+        {"a cylinder peeking past it", PrimitiveType::Cylinder,
+         boxAt({2.75f, 1, 4}, {2, 1, 2}, turned), Sight::Seen, Sight::Seen},
+    };
+    for (const Case& c : cases) {
+        OcclusionCuller culler;
+        ASSERT_TRUE(culler.begin(cameraLooking(eye, eye + Vector3{0, 0, 1}), 1280, 720));
+        culler.addOccluder(PrimitiveType::Box, wall);
+        int ticket = culler.addOccluder(c.shape, c.model);
+        EXPECT_EQ(culler.sightOf(ticket), c.byTicket) << c.what;
+        EXPECT_EQ(culler.sightOfBox(OcclusionCuller::boundsOf(c.shape, c.model)), c.byBox)
+            << c.what;
+    }
+}
+
 TEST(OcclusionCuller, TheRoomHidesWhatIsOutsideItButNothingInside) {
     // The benchmark's orbit: 2.4 up and 7 out, looking at the middle 0.4 up, at a few angles.
     for (float angle : {0.0f, 37.0f, 90.0f, 200.0f, 315.0f}) {
@@ -312,6 +345,34 @@ double entryDepth(const Body& b, Vector3 eye, Vector3 dir) {
     return enter;
 }
 
+/// A point on the true surface of a sphere (radius 0.5) or a cylinder (radius 0.5, 2 tall) in
+/// its own space: for the first k, on the outline seen from `eye` (the sphere's circle where
+/// the eye's lines touch it, the cylinder's end circles); then anywhere on it.
+template <class Uniform>
+Vector3 roundSurfacePoint(const Body& b, Vector3 eye, int k, Uniform& uniform) {
+    float a = uniform(0, 6.2831853f);
+    if (b.shape == PrimitiveType::Cylinder) {
+        float y = uniform(0, 1) < 0.5f ? -1.0f : 1.0f;
+        if (k < 16) return {0.5f * std::cos(a), y, 0.5f * std::sin(a)};
+        if (k % 2) return {0.5f * std::cos(a), uniform(-1, 1), 0.5f * std::sin(a)};
+        float r = 0.5f * std::sqrt(uniform(0, 1));
+        return {r * std::cos(a), y, r * std::sin(a)};
+    }
+    Vector3 e = b.inverse.transformPoint(eye);
+    float dist = e.length();
+    if (k < 16 && dist > 0.5f) {
+        Vector3 axis = e / dist;
+        Vector3 u =
+            engine::cross(axis, std::fabs(axis.y) < 0.9f ? Vector3{0, 1, 0} : Vector3{1, 0, 0})
+                .normalized();
+        Vector3 v = engine::cross(axis, u);
+        float lift = 0.25f / dist, ring = std::sqrt(0.25f - lift * lift);
+        return axis * lift + u * (ring * std::cos(a)) + v * (ring * std::sin(a));
+    }
+    Vector3 d{uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)};
+    return d.normalized() * 0.5f;
+}
+
 TEST(OcclusionCuller, NothingItHidesInRandomScenesCouldBeSeen) {
     const Solid solids[] = {solidOf(PrimitiveType::Box), solidOf(PrimitiveType::Sphere),
                             solidOf(PrimitiveType::Cylinder), solidOf(PrimitiveType::Capsule)};
@@ -430,9 +491,17 @@ TEST(OcclusionCuller, NothingItHidesInRandomScenesCouldBeSeen) {
                 ++hidden;
                 // Every point of a hidden volume is hidden: its corners, points on its edges
                 // (where its outline runs) and on its faces.
+                const bool round = bodies[i].shape == PrimitiveType::Sphere ||
+                                   bodies[i].shape == PrimitiveType::Cylinder;
                 for (int k = 0; k < 64; ++k) {
                     Vector3 p;
-                    if (volume == 2) {
+                    if (volume == 3 && round) {
+                        // A sphere's or a cylinder's ticket is tested by its own outline:
+                        // points of its true surface (the drawn meshes lie inside it), the
+                        // outline's among them.
+                        p = bodies[i].model.transformPoint(
+                            roundSurfacePoint(bodies[i], eye, k, uniform));
+                    } else if (volume == 2) {
                         Vector3 d{uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)};
                         p = centre + d.normalized() * radius;
                     } else {
