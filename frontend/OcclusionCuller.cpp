@@ -132,33 +132,35 @@ bool touchingCircle(const Vec& eye, double r, Circle& out) {
     out = {mul(axis, lift), u, cross(axis, u), std::sqrt(r * r - lift * lift)};
     return true;
 }
-constexpr int kRingPoints = 8;
-using Ring = std::array<std::array<double, 2>, kRingPoints>;
-// Octagons on the unit circle, as (u, v): one inside it, its corners on the circle; one around
-// it, its sides touching the circle half way along (at 1 / cos(pi / 8) from the middle).
-constexpr double kHalf = 0.70710678118654752, kTan = 0.41421356237309505;
-constexpr Ring kInside = {{{1, 0},
-                           {kHalf, kHalf},
-                           {0, 1},
-                           {-kHalf, kHalf},
-                           {-1, 0},
-                           {-kHalf, -kHalf},
-                           {0, -1},
-                           {kHalf, -kHalf}}};
-constexpr Ring kAround = {{{1, kTan},
-                           {kTan, 1},
-                           {-kTan, 1},
-                           {-1, kTan},
-                           {-1, -kTan},
-                           {-kTan, -1},
-                           {kTan, -1},
-                           {1, -kTan}}};
-/// The ring's eight points round `c`, placed by `model`.
-void ringPoints(const Circle& c, const Ring& ring, const Mat4& model, Vec* out) {
-    for (std::size_t k = 0; k < ring.size(); ++k)
-        out[k] = transform(model, add(c.middle, add(mul(c.u, c.radius * ring[k][0]),
-                                                    mul(c.v, c.radius * ring[k][1]))));
+/// A circle of the mesh's space in the world, placed by `model`: its middle, and its two axes
+/// as long as its radius.
+std::array<Vec, 3> placed(const Circle& c, const Mat4& model) {
+    M3 linear = linearPart(model);
+    return {transform(model, c.middle), times(linear, mul(c.u, c.radius)),
+            times(linear, mul(c.v, c.radius))};
 }
+constexpr int kRingPoints = 8;
+using Octagon = std::array<std::array<double, 2>, kRingPoints>;
+// Octagons on the unit circle, as (u, v): one inside it, its corners on the circle; one around
+// it, its sides touching the circle half way along, at the inner one's corners (its own are
+// 1 / cos(pi / 8) from the middle).
+constexpr double kHalf = 0.70710678118654752, kTan = 0.41421356237309505;
+constexpr Octagon kInside = {{{1, 0},
+                              {kHalf, kHalf},
+                              {0, 1},
+                              {-kHalf, kHalf},
+                              {-1, 0},
+                              {-kHalf, -kHalf},
+                              {0, -1},
+                              {kHalf, -kHalf}}};
+constexpr Octagon kAround = {{{1, kTan},
+                              {kTan, 1},
+                              {-kTan, 1},
+                              {-1, kTan},
+                              {-1, -kTan},
+                              {-kTan, -1},
+                              {kTan, -1},
+                              {1, -kTan}}};
 
 // Edges of a box between corners whose index differs in one bit.
 constexpr std::array<std::array<int, 2>, 12> kBoxEdges = {{{0, 1},
@@ -365,8 +367,10 @@ void OcclusionCuller::rasteriseCandidate(Candidate& cand) {
         // from the eye touches it, as a polygon inside that circle.
         Circle touch;
         if (!touchingCircle(e, sphereInRadius_, touch)) return;
+        auto [middle, u, v] = placed(touch, cand.model);
         std::array<Vec, kRingPoints> points;
-        ringPoints(touch, kInside, cand.model, points.data());
+        for (std::size_t k = 0; k < points.size(); ++k)
+            points[k] = add(middle, add(mul(u, kInside[k][0]), mul(v, kInside[k][1])));
         rasteriseRing(points);
         return;
     }
@@ -712,8 +716,7 @@ void OcclusionCuller::buildHierarchy() {
 }
 
 OcclusionCuller::Sight OcclusionCuller::test(const Vec& centre, const std::array<Vec, 3>& axis,
-                                             double wNearest, const Vec* outline,
-                                             int outlineCount) {
+                                             double wNearest, const Ring* rings, int ringCount) {
     ++figures_.tested;
     if (!active_) return Sight::Seen;
     finish();
@@ -738,28 +741,45 @@ OcclusionCuller::Sight OcclusionCuller::test(const Vec& centre, const std::array
     wNearest = std::max(wNearest, proj.wMin);
     if (behind > 0 || wNearest <= nearW_) return Sight::Seen;
     // The points whose hull on the screen holds the volume: the box's corners, or the
-    // tighter outline given.
-    const int count = outline ? outlineCount : 8;
-    std::array<std::array<double, 2>, kOutlinePoints> screen{};
-    std::array<std::array<double, 3>, kOutlinePoints> clip{}; // an outline's x, y and w
+    // corners of the octagons around the rings given. Clip coordinates are affine, so a
+    // ring's are those of its middle and its axes.
+    const int count = rings ? ringCount * kRingPoints : 8;
+    // (Written for the first `count` before any is read: not cleared, a test being hot.)
+    std::array<std::array<double, 2>, kMaxOutline> screen;
+    std::array<std::array<double, 3>, 3 * kMaxRings> ringClip; // x, y, w: middle, u, v
+    auto clipOf = [this](const Vec& p, double one) -> std::array<double, 3> {
+        std::array<double, 3> c;
+        for (int r = 0; r < 3; ++r) {
+            const int row = r < 2 ? r : 3;
+            c[static_cast<std::size_t>(r)] = viewProj_[row][0] * p[0] + viewProj_[row][1] * p[1] +
+                                             viewProj_[row][2] * p[2] + viewProj_[row][3] * one;
+        }
+        return c;
+    };
+    // The point (a, b) of ring r on the screen, and its clip w.
+    auto onRing = [&](int r, const std::array<double, 2>& ab, std::array<double, 2>& at) {
+        const auto& m = ringClip[static_cast<std::size_t>(3 * r)];
+        const auto& u = ringClip[static_cast<std::size_t>(3 * r + 1)];
+        const auto& v = ringClip[static_cast<std::size_t>(3 * r + 2)];
+        double x = m[0] + ab[0] * u[0] + ab[1] * v[0], y = m[1] + ab[0] * u[1] + ab[1] * v[1],
+               w = m[2] + ab[0] * u[2] + ab[1] * v[2];
+        at = {(x / w + 1) * 0.5 * width_, (1 - y / w) * 0.5 * height_};
+        return w;
+    };
     double lo[2] = {std::numeric_limits<double>::infinity(),
                     std::numeric_limits<double>::infinity()};
     double hi[2] = {-lo[0], -lo[1]};
-    auto toScreen = [this](const std::array<double, 3>& c) -> std::array<double, 2> {
-        return {(c[0] / c[2] + 1) * 0.5 * width_, (1 - c[1] / c[2]) * 0.5 * height_};
-    };
+    for (int r = 0; r < (rings ? ringCount : 0); ++r) {
+        const Ring& ring = rings[r];
+        ringClip[static_cast<std::size_t>(3 * r)] = clipOf(ring.middle, 1);
+        ringClip[static_cast<std::size_t>(3 * r + 1)] = clipOf(ring.u, 0);
+        ringClip[static_cast<std::size_t>(3 * r + 2)] = clipOf(ring.v, 0);
+    }
     for (int i = 0; i < count; ++i) {
         auto k = static_cast<std::size_t>(i);
-        if (outline) {
-            const Vec& o = outline[k];
-            for (int r = 0; r < 3; ++r) {
-                const int row = r < 2 ? r : 3;
-                clip[k][static_cast<std::size_t>(r)] = viewProj_[row][0] * o[0] +
-                                                       viewProj_[row][1] * o[1] +
-                                                       viewProj_[row][2] * o[2] + viewProj_[row][3];
-            }
-            if (!(clip[k][2] > nearW_)) return Sight::Seen;
-            screen[k] = toScreen(clip[k]);
+        if (rings) {
+            if (!(onRing(i / kRingPoints, kAround[k % kRingPoints], screen[k]) > nearW_))
+                return Sight::Seen;
         } else {
             screen[k] = {proj.x[k], proj.y[k]};
         }
@@ -787,22 +807,21 @@ OcclusionCuller::Sight OcclusionCuller::test(const Vec& centre, const std::array
 
     // Quick answers for what is plainly seen: where a point of the volume lands on the
     // screen it is at least as near as that point, so nothing nearer there means it shows.
-    // The points: the box's corners; or where an outline's rings touch their circles, half
-    // way along each side (its corners lie outside).
+    // The points: the box's corners; or the rings' points where the octagons touch them (the
+    // octagons' corners lie outside).
     auto plainlySeen = [&](const std::array<double, 2>& p, double w) {
         return p[0] >= 0 && p[0] < width_ && p[1] >= 0 && p[1] < height_ &&
                !(depthAt(p[0], p[1]) > static_cast<float>(1 / w) * (1 + kDepthSlack));
     };
-    if (!outline) {
+    if (!rings) {
         for (std::size_t i = 0; i < 8; ++i)
             if (plainlySeen(screen[i], proj.w[i])) return Sight::Seen;
     } else {
         for (int i = 0; i < count; ++i) {
-            const auto& a = clip[static_cast<std::size_t>(i)];
-            const auto& b = clip[static_cast<std::size_t>(
-                i % kRingPoints == kRingPoints - 1 ? i + 1 - kRingPoints : i + 1)];
-            std::array<double, 3> mid{(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
-            if (plainlySeen(toScreen(mid), mid[2])) return Sight::Seen;
+            std::array<double, 2> at;
+            double w =
+                onRing(i / kRingPoints, kInside[static_cast<std::size_t>(i % kRingPoints)], at);
+            if (plainlySeen(at, w)) return Sight::Seen;
         }
     }
 
@@ -846,12 +865,12 @@ OcclusionCuller::Sight OcclusionCuller::test(const Vec& centre, const std::array
     // the box can have in it: the rectangle's corners beyond the outline show what is behind
     // the box, and a box seen from above is far nearer at its front than at its back.
     // The outline: the convex hull of the corners (all in front of the eye here).
-    std::array<std::array<double, 2>, kOutlinePoints> pts = screen;
+    std::array<std::array<double, 2>, kMaxOutline> pts;
     for (int i = 0; i < count; ++i)
-        pts[static_cast<std::size_t>(i)] = {pts[static_cast<std::size_t>(i)][0] / unit,
-                                            pts[static_cast<std::size_t>(i)][1] / unit};
+        pts[static_cast<std::size_t>(i)] = {screen[static_cast<std::size_t>(i)][0] / unit,
+                                            screen[static_cast<std::size_t>(i)][1] / unit};
     std::sort(pts.begin(), pts.begin() + count);
-    std::array<std::array<double, 2>, 2 * kOutlinePoints + 1> hull;
+    std::array<std::array<double, 2>, 2 * kMaxOutline + 1> hull;
     int h = 0;
     auto turn = [](const std::array<double, 2>& o, const std::array<double, 2>& a,
                    const std::array<double, 2>& b) {
@@ -879,7 +898,7 @@ OcclusionCuller::Sight OcclusionCuller::test(const Vec& centre, const std::array
     struct Bound {
         double p, q;
     };
-    std::array<Bound, 2 * kOutlinePoints> left, right;
+    std::array<Bound, 2 * kMaxOutline> left, right;
     int lefts = 0, rights = 0;
     bool none = false;
     for (int e = 0; e < h; ++e) {
@@ -991,8 +1010,8 @@ OcclusionCuller::Sight OcclusionCuller::sightOf(int ticket) {
     Mat4 bounds = boundsOf(c.shape, c.model);
     Vec centre = column(bounds, 3);
     std::array<Vec, 3> axis{column(bounds, 0), column(bounds, 1), column(bounds, 2)};
-    std::array<Vec, kOutlinePoints> outline;
-    int points = roundOutline(c, outline.data());
+    std::array<Ring, kMaxRings> rings;
+    int count = roundOutline(c, rings);
     double wNearest = 0;
     if (c.shape == engine::PrimitiveType::Sphere) {
         // No nearer than its centre less its longest half axis.
@@ -1000,28 +1019,29 @@ OcclusionCuller::Sight OcclusionCuller::sightOf(int ticket) {
         double reach = 0.5 * std::max({length(axis[0]), length(axis[1]), length(axis[2])});
         wNearest = dot(q, centre) + viewProj_[3][3] - reach * length(q);
     }
-    return test(centre, axis, wNearest, points ? outline.data() : nullptr, points);
+    return test(centre, axis, wNearest, count ? rings.data() : nullptr, count);
 }
 
-int OcclusionCuller::roundOutline(const Candidate& c, Vec* out) const {
+int OcclusionCuller::roundOutline(const Candidate& c, std::array<Ring, kMaxRings>& out) const {
     using P = engine::PrimitiveType;
-    static_assert(kOutlinePoints >= 2 * kRingPoints);
-    if (c.shape != P::Sphere && c.shape != P::Cylinder) return 0;
+    if (c.shape == P::Cylinder) {
+        // Its two end circles.
+        Vec centre = column(c.model, 3), up = column(c.model, 1);
+        Vec u = mul(column(c.model, 0), 0.5), v = mul(column(c.model, 2), 0.5);
+        out[0] = {add(centre, up), u, v};
+        out[1] = {sub(centre, up), u, v};
+        return 2;
+    }
+    if (c.shape != P::Sphere) return 0;
+    // The circle where the eye's lines touch the ball: the cone through an octagon around it
+    // holds the ball.
     M3 inv;
     if (!invert(linearPart(c.model), inv)) return 0;
-    Vec e = times(inv, sub(eye_, column(c.model, 3))); // the eye in the mesh's space
-    if (c.shape == P::Sphere) {
-        // The eye's lines touch the ball on a circle; the cone through a polygon around that
-        // circle holds the ball.
-        Circle touch;
-        if (!touchingCircle(e, 0.5, touch)) return 0;
-        ringPoints(touch, kAround, c.model, out);
-        return kRingPoints;
-    }
-    // A cylinder: its two end circles, each inside a polygon.
-    ringPoints({{0, 1, 0}, {1, 0, 0}, {0, 0, 1}, 0.5}, kAround, c.model, out);
-    ringPoints({{0, -1, 0}, {1, 0, 0}, {0, 0, 1}, 0.5}, kAround, c.model, out + kRingPoints);
-    return 2 * kRingPoints;
+    Circle touch;
+    if (!touchingCircle(times(inv, sub(eye_, column(c.model, 3))), 0.5, touch)) return 0;
+    auto [middle, u, v] = placed(touch, c.model);
+    out[0] = {middle, u, v};
+    return 1;
 }
 
 Mat4 OcclusionCuller::boundsOf(engine::PrimitiveType shape, const Mat4& model) {

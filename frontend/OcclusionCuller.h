@@ -121,6 +121,13 @@ private:
         bool covered; // already behind nearer occluders when its turn came
     };
     using Vec = std::array<double, 3>;
+    /// A circle on a round primitive's surface, in the world: its middle and two axes square
+    /// to each other as long as its radius (an ellipse where the primitive is scaled unevenly).
+    struct Ring {
+        Vec middle, u, v;
+    };
+    static constexpr int kMaxRings = 2;
+    static constexpr int kMaxOutline = 8 * kMaxRings; // the octagons' corners
 
     void rasteriseCandidate(Candidate& c);
     /// False when it was already wholly behind what is drawn, and left out.
@@ -154,16 +161,14 @@ private:
     Affine planeDepth(const Vec& n, double s) const;
     Affine direction(const Vec& v) const;
     /// The box centre +- axis / 2; `wNearest` may raise its nearest depth (a sphere's).
-    /// When `outline` is given, the hull of its `outlineCount` points on the screen holds what
-    /// is inside the box, and is looked at instead of the box's corners. They come in rings of
-    /// eight, each around a circle on the surface that its sides touch (roundOutline()).
+    /// When `rings` is given, the hull of the octagons whose sides touch its `ringCount`
+    /// circles holds what is inside the box, and is looked at instead of the box's corners.
     Sight test(const Vec& centre, const std::array<Vec, 3>& axis, double wNearest,
-               const Vec* outline = nullptr, int outlineCount = 0);
-    /// A round primitive's outline for test(), into `out` (room for kOutlinePoints): polygons
-    /// around a cylinder's end circles, or around the circle where the eye's lines touch a
-    /// sphere. Returns how many points, 0 for other shapes (and an eye inside the sphere).
-    static constexpr int kOutlinePoints = 16;
-    int roundOutline(const Candidate& c, Vec* out) const;
+               const Ring* rings = nullptr, int ringCount = 0);
+    /// A round primitive's outline for test(): a cylinder's two end circles, or the circle
+    /// where the eye's lines touch a sphere. Returns how many, 0 for other shapes (and for an
+    /// eye inside the sphere).
+    int roundOutline(const Candidate& c, std::array<Ring, kMaxRings>& out) const;
     void buildHierarchy();
 
     Settings settings_;
