@@ -40,19 +40,18 @@ struct Builder {
         auto d = vertex(centre + right - up, normal, {1, 0});
         quad(a, b, c, d);
     }
-    /// The same rectangle divided into `across` by `down` cells along right and up.
-    void grid(Vector3 centre, Vector3 right, Vector3 up, Vector3 normal, int across, int down) {
-        if (across <= 1 && down <= 1) return face(centre, right, up, normal);
+    /// The same rectangle cut at the given lines, each a sorted list from -1 to 1 (both ends
+    /// included) along right and along up.
+    void grid(Vector3 centre, Vector3 right, Vector3 up, Vector3 normal,
+              const std::vector<float>& across, const std::vector<float>& down) {
+        if (across.size() <= 2 && down.size() <= 2) return face(centre, right, up, normal);
         auto first = static_cast<std::uint32_t>(m.positions.size());
-        for (int i = 0; i <= across; ++i)
-            for (int j = 0; j <= down; ++j) {
-                float u = static_cast<float>(i) / static_cast<float>(across);
-                float v = static_cast<float>(j) / static_cast<float>(down);
-                vertex(centre + right * (2 * u - 1) + up * (2 * v - 1), normal, {u, v});
-            }
-        const auto column = static_cast<std::uint32_t>(down + 1);
-        for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(across); ++i)
-            for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(down); ++j) {
+        for (float a : across)
+            for (float d : down)
+                vertex(centre + right * a + up * d, normal, {(a + 1) / 2, (d + 1) / 2});
+        const auto column = static_cast<std::uint32_t>(down.size());
+        for (std::uint32_t i = 0; i + 1 < across.size(); ++i)
+            for (std::uint32_t j = 0; j + 1 < column; ++j) {
                 std::uint32_t a = first + i * column + j;
                 quad(a, a + 1, a + column + 1, a + column);
             }
@@ -129,17 +128,40 @@ std::pair<Vector3, Vector3> MeshData::bounds() const {
 }
 
 MeshData boxMeshData(int cellsX, int cellsY, int cellsZ) {
-    cellsX = std::max(cellsX, 1);
-    cellsY = std::max(cellsY, 1);
-    cellsZ = std::max(cellsZ, 1);
+    std::array<std::vector<float>, 3> lines;
+    const int cells[3] = {cellsX, cellsY, cellsZ};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const int n = std::max(cells[k], 1);
+        for (int i = 0; i <= n; ++i)
+            lines[k].push_back(static_cast<float>(i) / static_cast<float>(n) - 0.5f);
+    }
+    return boxMeshData(lines);
+}
+
+MeshData boxMeshData(const std::array<std::vector<float>, 3>& lines) {
+    // Each face takes its two axes' lines, from -1 to 1 along its own right and up; where one
+    // of them runs against the box's axis, the same lines mirrored, so that the faces meeting
+    // at an edge cut it at the same points.
+    auto along = [&lines](std::size_t axis, bool mirrored) {
+        std::vector<float> out;
+        for (float x : lines[axis])
+            out.push_back(std::clamp(mirrored ? -2 * x : 2 * x, -1.0f, 1.0f));
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        if (out.empty() || out.front() > -1) out.insert(out.begin(), -1);
+        if (out.back() < 1) out.push_back(1);
+        return out;
+    };
+    const auto x = along(0, false), mx = along(0, true), y = along(1, false), z = along(2, false),
+               mz = along(2, true);
     const float h = 0.5f;
     Builder b;
-    b.grid({0, 0, -h}, {h, 0, 0}, {0, h, 0}, {0, 0, -1}, cellsX, cellsY);  // front, seen from -z
-    b.grid({0, 0, h}, {-h, 0, 0}, {0, h, 0}, {0, 0, 1}, cellsX, cellsY);   // back
-    b.grid({h, 0, 0}, {0, 0, h}, {0, h, 0}, {1, 0, 0}, cellsZ, cellsY);    // right
-    b.grid({-h, 0, 0}, {0, 0, -h}, {0, h, 0}, {-1, 0, 0}, cellsZ, cellsY); // left
-    b.grid({0, h, 0}, {h, 0, 0}, {0, 0, h}, {0, 1, 0}, cellsX, cellsZ);    // top
-    b.grid({0, -h, 0}, {h, 0, 0}, {0, 0, -h}, {0, -1, 0}, cellsX, cellsZ); // bottom
+    b.grid({0, 0, -h}, {h, 0, 0}, {0, h, 0}, {0, 0, -1}, x, y);   // front, seen from -z
+    b.grid({0, 0, h}, {-h, 0, 0}, {0, h, 0}, {0, 0, 1}, mx, y);   // back
+    b.grid({h, 0, 0}, {0, 0, h}, {0, h, 0}, {1, 0, 0}, z, y);     // right
+    b.grid({-h, 0, 0}, {0, 0, -h}, {0, h, 0}, {-1, 0, 0}, mz, y); // left
+    b.grid({0, h, 0}, {h, 0, 0}, {0, 0, h}, {0, 1, 0}, x, z);     // top
+    b.grid({0, -h, 0}, {h, 0, 0}, {0, 0, -h}, {0, -1, 0}, x, mz); // bottom
     return b.m;
 }
 

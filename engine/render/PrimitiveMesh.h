@@ -9,6 +9,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/math/Vector.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -43,6 +44,9 @@ MeshData primitiveMeshData(PrimitiveType type, int segments = 24);
 /// one each; one of each is the primitive box). For drawing big boxes, whose lighting needs
 /// vertices across their faces.
 MeshData boxMeshData(int cellsX, int cellsY, int cellsZ);
+/// The same with cells of any size: for each axis, the positions from -0.5 to 0.5 where its
+/// faces are cut across it (the box's own ends are always among them).
+MeshData boxMeshData(const std::array<std::vector<float>, 3>& lines);
 /// The mesh's geometry: its parts placed in its space, one sub-mesh each, or its primitive.
 /// A mesh of a file is not read here: it gives an empty mesh.
 MeshData meshData(const Mesh& mesh, int segments = 24);

@@ -10,6 +10,7 @@
 #include "engine/scenefile/SceneFile.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace engine;
 
@@ -238,6 +239,29 @@ TEST(PrimitiveMesh, EachPrimitiveHasItsSizeUnitNormalsAndOutwardClockwiseTriangl
                 2;
     }
     EXPECT_NEAR(area, 6, 1e-4);
+    // Cells of any size: every face is cut at its axes' lines, and the faces meeting at an
+    // edge cut it at the same points (no cracks between them).
+    MeshData uneven =
+        boxMeshData({{{-0.5f, -0.1f, 0.3f, 0.5f}, {-0.5f, 0.5f}, {-0.5f, 0.2f, 0.5f}}});
+    check(uneven, "unevenly divided box", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f});
+    EXPECT_EQ(uneven.triangleCount(), 2u * 2 * (3 * 1 + 2 * 1 + 3 * 2));
+    auto cutsOn = [&uneven](auto onEdge) {
+        std::set<std::array<float, 3>> at;
+        for (const Vector3& p : uneven.positions)
+            if (onEdge(p)) at.insert({p.x, p.y, p.z});
+        return at;
+    };
+    // The edge where the front (z = -0.5) meets the top (y = 0.5): the x lines, from both faces.
+    auto edge = cutsOn([](Vector3 p) { return p.z == -0.5f && p.y == 0.5f; });
+    EXPECT_EQ(
+        edge,
+        (std::set<std::array<float, 3>>{
+            {-0.5f, 0.5f, -0.5f}, {-0.1f, 0.5f, -0.5f}, {0.3f, 0.5f, -0.5f}, {0.5f, 0.5f, -0.5f}}));
+    // The back (z = 0.5) and the left (x = -0.5) run against their axes: the same lines.
+    EXPECT_EQ(cutsOn([](Vector3 p) { return p.z == 0.5f && p.y == -0.5f; }).size(), 4u);
+    EXPECT_EQ(cutsOn([](Vector3 p) { return p.x == -0.5f && p.y == 0.5f; }),
+              (std::set<std::array<float, 3>>{
+                  {-0.5f, 0.5f, -0.5f}, {-0.5f, 0.5f, 0.2f}, {-0.5f, 0.5f, 0.5f}}));
     MeshData plain = primitiveMeshData(PrimitiveType::Box), one = boxMeshData(1, 1, 1);
     EXPECT_EQ(one.indices, plain.indices);
     EXPECT_EQ(one.positions.size(), plain.positions.size());
