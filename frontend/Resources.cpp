@@ -116,17 +116,17 @@ const Resources::Levels& Resources::levels(const std::shared_ptr<engine::Mesh>& 
     return pick(levels_.insert_or_assign(m.get(), std::move(e)).first->second);
 }
 
-const Resources::Levels& Resources::dividedBox(int cellsX, int cellsY, int cellsZ) {
-    std::array<int, 3> key{cellsX, cellsY, cellsZ};
-    auto it = dividedBoxes_.find(key);
-    if (it != dividedBoxes_.end()) return it->second;
-    std::string name = "box|" + std::to_string(cellsX) + "x" + std::to_string(cellsY) + "x" +
-                       std::to_string(cellsZ);
-    GpuMesh* g =
-        &meshes_.emplace(name, upload(engine::boxMeshData(cellsX, cellsY, cellsZ))).first->second;
-    Levels levels;
-    levels.fill(g);
-    return dividedBoxes_.emplace(key, levels).first->second;
+const Resources::Levels& Resources::dividedBox(const std::array<std::vector<float>, 3>& lines) {
+    auto it = dividedBoxes_.find(lines);
+    if (it == dividedBoxes_.end()) {
+        it = dividedBoxes_.emplace(lines, DividedBox{upload(engine::boxMeshData(lines)), {}}).first;
+        it->second.levels.fill(&it->second.mesh);
+    }
+    return it->second.levels;
+}
+
+void Resources::trimDividedBoxes(std::size_t most) {
+    if (dividedBoxes_.size() > most) dividedBoxes_.clear();
 }
 
 GpuMesh& Resources::ballFan(int segments) {

@@ -48,8 +48,12 @@ public:
     /// asks for every frame, so it costs a lookup by address, not one by name.
     using Levels = std::array<GpuMesh*, kDetailLevels>;
     const Levels& levels(const std::shared_ptr<engine::Mesh>& m, std::size_t subMesh = 0);
-    /// A box divided into cells on its faces (see engine::boxMeshData), the same at every level.
-    const Levels& dividedBox(int cellsX, int cellsY, int cellsZ);
+    /// A box divided into cells on its faces, cut across each axis at `lines` (see
+    /// engine::boxMeshData), the same at every level.
+    const Levels& dividedBox(const std::array<std::vector<float>, 3>& lines);
+    /// Frees every divided box once there are more than `most` (lamps that move ask for new
+    /// ones); what is drawn next asks again for those it needs. Not while any are in use.
+    void trimDividedBoxes(std::size_t most);
     /// A ball's fan of `segments` triangles: a hub at (0, 0, 1) and a rim of points on the unit
     /// circle at z = 0, which the lit shader's ball variant places over a sphere's outline as
     /// the eye sees it (LitProgram.h).
@@ -73,7 +77,11 @@ private:
         std::vector<Levels> subMeshes;     // one or more
     };
     std::unordered_map<const engine::Mesh*, LevelsEntry> levels_;
-    std::map<std::array<int, 3>, Levels> dividedBoxes_;
+    struct DividedBox {
+        GpuMesh mesh;
+        Levels levels; // the mesh at every level
+    };
+    std::map<std::array<std::vector<float>, 3>, DividedBox> dividedBoxes_;
     GlTexture white_;
 };
 

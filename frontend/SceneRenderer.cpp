@@ -74,11 +74,32 @@ LitProgram* SceneRenderer::lit(const LitVariant& v, std::string& error) {
     return slot.get();
 }
 
+std::vector<float> SceneRenderer::cellLines(float size, const std::vector<float>& lamps) {
+    size = std::fabs(size);
+    const int cells = std::clamp(static_cast<int>(std::ceil(size / kCellSize)), 1, kMaxCells);
+    std::vector<float> out;
+    for (int i = 0; i <= cells; ++i) {
+        float at = static_cast<float>(i) / static_cast<float>(cells) - 0.5f;
+        bool keep = i == 0 || i == cells || i % kCoarseCells == 0;
+        for (float lamp : lamps)
+            keep = keep || std::fabs(lamp - at * size) <= kLampReach;
+        if (keep) out.push_back(at);
+    }
+    return out;
+}
+
 void SceneRenderer::collect() {
     items_.clear();
     scene_ = Bounds{};
     engine::Runtime* rt = engine::Runtime::currentOrNull();
     if (!rt) return;
+    // Divided boxes follow the lamps; should those move about, the ones made for where they
+    // were are let go now and then (nothing of last frame's is in use here).
+    resources_.trimDividedBoxes(kMaxDividedBoxes);
+    std::vector<engine::Vector3> lamps;
+    for (const engine::Light* l : engine::Light::allLights())
+        if (l->type() != engine::LightType::Directional) lamps.push_back(l->transform().position());
+    std::vector<float> lampsAlong;
     // One item per sub-mesh with its material (sub-mesh i with material i); materials past the
     // last sub-mesh draw it again over itself, each a layer above the one before (an overlay on
     // a body); a sub-mesh without a material, or with an empty entry, draws with the default
@@ -99,14 +120,23 @@ void SceneRenderer::collect() {
             it.layer = k < subMeshes ? 0 : static_cast<int>(k - subMeshes + 1);
             it.shape = mesh && mesh->parts.empty() ? mesh->primitive : engine::PrimitiveType::None;
             it.levels = &resources_.levels(mesh, sub);
-            if (mesh && mesh->primitive == engine::PrimitiveType::Box && mesh->parts.empty()) {
+            if (mesh && mesh->primitive == engine::PrimitiveType::Box && mesh->parts.empty() &&
+                std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}) >
+                    kCellSize) {
                 // A big box is drawn with its faces divided, for the lights lit at its vertices.
-                auto cells = [](float size) {
-                    return std::clamp(static_cast<int>(std::ceil(std::fabs(size) / kCellSize)), 1,
-                                      kMaxCells);
-                };
-                int cx = cells(scale.x), cy = cells(scale.y), cz = cells(scale.z);
-                if (cx > 1 || cy > 1 || cz > 1) it.levels = &resources_.dividedBox(cx, cy, cz);
+                std::array<std::vector<float>, 3> lines;
+                engine::Quaternion toBox = t.rotation().inverse();
+                for (std::size_t axis = 0; axis < 3; ++axis) {
+                    lampsAlong.clear();
+                    for (engine::Vector3 p : lamps) {
+                        engine::Vector3 local = toBox * (p - t.position());
+                        lampsAlong.push_back((&local.x)[axis]);
+                    }
+                    lines[axis] = cellLines((&scale.x)[axis], lampsAlong);
+                }
+                // (Cut at its ends only, it is the plain box.)
+                if (lines[0].size() > 2 || lines[1].size() > 2 || lines[2].size() > 2)
+                    it.levels = &resources_.dividedBox(lines);
             }
             it.mesh = it.levels->front();
             it.texture = resources_.texture(m ? m->mainTexture() : nullptr);

@@ -59,10 +59,21 @@ public:
     /// detail, one over the coarse figure at the middle level, a smaller one at the coarsest.
     static constexpr float kFineDetailPixels = 96;
     static constexpr float kCoarseDetailPixels = 32;
-    /// Point lights are lit at the vertices: a box's faces are divided into cells no bigger
-    /// than this (at most kMaxCells along a side), so big floors and walls are lit evenly.
+    /// Point lights are lit at the vertices: a big box's faces are divided into cells, so that
+    /// floors and walls have vertices where a lamp's light changes. Across each axis the box is
+    /// cut at lines kCellSize apart (at most kMaxCells of them) where a point light stands
+    /// within kLampReach of the line along that axis, and at every kCoarseCells-th line
+    /// elsewhere, where the light is smooth (cellLines()).
     static constexpr float kCellSize = 1;
     static constexpr int kMaxCells = 64;
+    static constexpr float kLampReach = 2.5f;
+    static constexpr int kCoarseCells = 3;
+    /// Where a box `size` long along one of its axes is cut across it, from -0.5 to 0.5 in its
+    /// own units, given the point lights' places along that axis (in world units from the
+    /// box's centre).
+    static std::vector<float> cellLines(float size, const std::vector<float>& lamps);
+    /// More divided boxes than this are let go (see Resources::trimDividedBoxes).
+    static constexpr std::size_t kMaxDividedBoxes = 256;
     /// Opaque objects are drawn in slices of depth from the camera, nearest first, each slice
     /// deeper than the one before by the same ratio (from kFirstSlice to kLastSlice units): the
     /// near ones, whose objects cover the most pixels, are thin, so few pixels are lit twice.

@@ -1,7 +1,9 @@
 // The front-end's parts that need no window: generated textures, key names, frame statistics,
-// where the sandbox services' overlay puts things and what a click on it hits.
+// where the sandbox services' overlay puts things and what a click on it hits, where big boxes
+// are cut into cells.
 #include "frontend/FrameStats.h"
 #include "frontend/InputMapper.h"
+#include "frontend/SceneRenderer.h"
 #include "frontend/ServiceOverlay.h"
 #include "frontend/TextureGen.h"
 
@@ -106,6 +108,49 @@ TEST(TextureGen, ClothesArePrintedByTheirNamesAndTile) {
         EXPECT_EQ(frontend::generateTexture(c.a, 64, 64).rgba,
                   frontend::generateTexture(c.b, 64, 64).rgba)
             << c.a << " and " << c.b;
+}
+
+TEST(SceneRenderer, BigBoxesAreCutFineNearALampAndCoarseElsewhere) {
+    using frontend::SceneRenderer;
+    // The widest step between two cuts, in world units, and whether those within the lamp's
+    // reach are one cell apart.
+    auto steps = [](const std::vector<float>& lines, float size, float lamp) {
+        float widest = 0;
+        bool fineNearLamp = true;
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            float a = lines[i - 1] * size, b = lines[i] * size;
+            widest = std::max(widest, b - a);
+            if (std::fabs(a - lamp) <= SceneRenderer::kLampReach &&
+                std::fabs(b - lamp) <= SceneRenderer::kLampReach)
+                fineNearLamp = fineNearLamp && b - a <= SceneRenderer::kCellSize + 1e-4f;
+        }
+        return std::pair{widest, fineNearLamp};
+    };
+    struct Case {
+        const char* what;
+        float size;
+        std::vector<float> lamps;
+        std::size_t cuts;
+        float widest; // world units
+    } cases[] = {
+        {"no lamp: every third line", 20, {}, 8, 3},
+        {"a lamp at 5: every line within its reach", 20, {5}, 12, 3},
+        {"a lamp beyond the end: as with none", 20, {30}, 8, 3},
+        {"a mirrored box (negative scale)", -20, {}, 8, 3},
+        {"a small box: its ends only", 0.8f, {0.1f}, 2, 0.8f},
+        {"a long box: at most kMaxCells cells", 200, {}, 23, 200.0f / 64 * 3},
+    };
+    for (const Case& c : cases) {
+        std::vector<float> lines = SceneRenderer::cellLines(c.size, c.lamps);
+        ASSERT_GE(lines.size(), 2u) << c.what;
+        EXPECT_FLOAT_EQ(lines.front(), -0.5f) << c.what;
+        EXPECT_FLOAT_EQ(lines.back(), 0.5f) << c.what;
+        EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end())) << c.what;
+        EXPECT_EQ(lines.size(), c.cuts) << c.what;
+        auto [widest, fine] = steps(lines, std::fabs(c.size), c.lamps.empty() ? 1e9f : c.lamps[0]);
+        EXPECT_NEAR(widest, c.widest, 1e-3) << c.what;
+        EXPECT_TRUE(fine) << c.what;
+    }
 }
 
 TEST(InputMapper, KeysGetTheNamesTheGameReads) {
