@@ -124,15 +124,16 @@ void SceneRenderer::collect() {
                 std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}) >
                     kCellSize) {
                 // A big box is drawn with its faces divided, for the lights lit at its vertices.
+                auto along = [](engine::Vector3 v, std::size_t axis) {
+                    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+                };
                 std::array<std::vector<float>, 3> lines;
                 engine::Quaternion toBox = t.rotation().inverse();
                 for (std::size_t axis = 0; axis < 3; ++axis) {
                     lampsAlong.clear();
-                    for (engine::Vector3 p : lamps) {
-                        engine::Vector3 local = toBox * (p - t.position());
-                        lampsAlong.push_back((&local.x)[axis]);
-                    }
-                    lines[axis] = cellLines((&scale.x)[axis], lampsAlong);
+                    for (engine::Vector3 p : lamps)
+                        lampsAlong.push_back(along(toBox * (p - t.position()), axis));
+                    lines[axis] = cellLines(along(scale, axis), lampsAlong);
                 }
                 // (Cut at its ends only, it is the plain box.)
                 if (lines[0].size() > 2 || lines[1].size() > 2 || lines[2].size() > 2)
