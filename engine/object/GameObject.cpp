@@ -86,6 +86,7 @@ Component& GameObject::attach(std::unique_ptr<Component> component,
     c.owner_ = this;
     c.type_ = &type;
     components_.push_back(std::move(component));
+    runtime_->objectsChanged();
     if (live_ && activeInHierarchy_) {
         c.awoken_ = true;
         c.awake();
@@ -103,6 +104,7 @@ Component* GameObject::getComponent(std::string_view typeName) const {
 void GameObject::activateTree() {
     SwitchingScope scope(switching_);
     activeInHierarchy_ = true;
+    runtime_->objectsChanged();
     // Index loop: a hook may add components to this object.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         if (!activeInHierarchy_) return; // a hook switched the object off again
@@ -127,6 +129,7 @@ void GameObject::activateTree() {
 void GameObject::deactivateTree() {
     SwitchingScope scope(switching_);
     activeInHierarchy_ = false;
+    runtime_->objectsChanged();
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         if (c->running_) runtime_->disableComponent(*c);

@@ -35,6 +35,7 @@ Runtime::~Runtime() {
     scenes_->unloadAll();
     routines_.stopAll();
     objects_.clear();
+    objectsChanged();
     g_current = previous_;
 }
 
@@ -186,6 +187,7 @@ void Runtime::endOfFrame() {
                 teardown(*o);
             } else if (auto* c = dynamic_cast<Component*>(target)) {
                 c->destroyPending_ = true;
+                objectsChanged();
                 teardownComponent(*c);
             }
         }
@@ -284,6 +286,7 @@ void Runtime::discardUnborn(GameObject& root) {
 }
 
 void Runtime::bringToLife(GameObject& root) {
+    objectsChanged();
     auto mark = [](auto& self, GameObject& o) -> void {
         o.live_ = true;
         for (Transform* c : o.transform_->children_)
@@ -399,6 +402,7 @@ GameObject& Runtime::copyTemplate(const GameObject& original, Transform* parent)
 }
 
 void Runtime::markDestroyPending(GameObject& object) {
+    objectsChanged();
     auto visit = [](auto& self, GameObject& o) -> void {
         o.destroyPending_ = true;
         for (auto& c : o.components_)
@@ -431,6 +435,7 @@ void Runtime::destroy(Component& component, double delay) {
         return;
     }
     component.destroyPending_ = true;
+    objectsChanged();
     destroyQueue_.emplace_back(&component);
 }
 
@@ -485,6 +490,7 @@ void Runtime::teardownComponent(Component& c) {
     auto& list = o.components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);
+    objectsChanged();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -22,6 +22,8 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -100,25 +102,14 @@ public:
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
     /// The first live component of type T on an active object, in creation order.
     template <class T> T* findObjectOfType() const {
-        for (auto& o : objects_) {
-            // Torn-down objects leave empty slots until the end of the frame.
-            if (!o || !detail::ObjectLookup::findable(*o, false)) continue;
-            for (auto& c : o->components())
-                if (auto* t = detail::ObjectLookup::as<T>(*c);
-                    t && detail::ObjectLookup::findable(*c))
-                    return t;
-        }
-        return nullptr;
+        const auto& found = foundOfType<T>(false);
+        return found.empty() ? nullptr : static_cast<T*>(found.front());
     }
     template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
-        std::vector<T*> out;
-        for (auto& o : objects_) {
-            if (!o || !detail::ObjectLookup::findable(*o, includeInactive)) continue;
-            for (auto& c : o->components())
-                if (auto* t = detail::ObjectLookup::as<T>(*c);
-                    t && detail::ObjectLookup::findable(*c))
-                    out.push_back(t);
-        }
+        const auto& found = foundOfType<T>(includeInactive);
+        std::vector<T*> out(found.size());
+        for (std::size_t i = 0; i < found.size(); ++i)
+            out[i] = static_cast<T*>(found[i]);
         return out;
     }
     /// Every object, in creation order (live or being built).
@@ -168,6 +159,28 @@ private:
     void deliverNotices();
     void endOfFrame();
     void runHooks(FramePhase phase);
+    /// Called wherever an object or a component is made, switched on or off, marked for
+    /// destruction or dropped: what the type lookups found before may be out of date.
+    void objectsChanged() { ++objectsStamp_; }
+    /// Every findable T (as `void*` of the T), in creation order: a scan of all objects the
+    /// first time after a change, the scan's result until the next. A scene of thousands of
+    /// objects is asked for its lights, cameras, canvases and renderers several times a frame.
+    template <class T> const std::vector<void*>& foundOfType(bool includeInactive) const {
+        Found& f = found_[{std::type_index(typeid(T)), includeInactive}];
+        if (f.stamp == objectsStamp_ && f.valid) return f.items;
+        f.items.clear();
+        for (auto& o : objects_) {
+            // Torn-down objects leave empty slots until the end of the frame.
+            if (!o || !detail::ObjectLookup::findable(*o, includeInactive)) continue;
+            for (auto& c : o->components())
+                if (auto* t = detail::ObjectLookup::as<T>(*c);
+                    t && detail::ObjectLookup::findable(*c))
+                    f.items.push_back(t);
+        }
+        f.stamp = objectsStamp_;
+        f.valid = true;
+        return f.items;
+    }
 
     // Recorded once, before anything can run: every game-side call must come from here.
     const std::thread::id mainThread_ = std::this_thread::get_id();
@@ -178,6 +191,13 @@ private:
     RoutineScheduler routines_;
     ApplicationState application_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::uint64_t objectsStamp_ = 0;
+    struct Found {
+        std::uint64_t stamp = 0;
+        bool valid = false;
+        std::vector<void*> items;
+    };
+    mutable std::map<std::pair<std::type_index, bool>, Found> found_;
     std::unique_ptr<SceneManager> scenes_;
     detail::HookList updates_{0}, lateUpdates_{1}, fixedUpdates_{2};
     std::vector<Ref<Component>> startQueue_;

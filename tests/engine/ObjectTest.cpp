@@ -78,6 +78,46 @@ TEST(Find, SeesActiveObjectsOnlyAndPaths) {
     EXPECT_EQ(rt.find("B"), nullptr);
 }
 
+// Type lookups are remembered between changes: each change below must show at once, in the same
+// frame, as a fresh scan of the objects would.
+TEST(Find, TypeLookupsFollowEveryChangeAtOnce) {
+    Journal j;
+    Runtime rt;
+    HeadlessDriver driver(rt);
+    auto& a = rt.createObject("A");
+    auto& b = rt.createObject("B");
+    auto& child = rt.createObject("Child", &b.transform());
+    auto& pa = addProbe(a, j, "a");
+    driver.runFrames(1);
+    auto found = [&](bool includeInactive = false) {
+        std::string names;
+        for (test::Probe* p : rt.findObjectsOfType<test::Probe>(includeInactive))
+            names += (names.empty() ? "" : " ") + p->label;
+        return names;
+    };
+    EXPECT_EQ(found(), "a");
+    auto& pc = addProbe(child, j, "c"); // added to a live object
+    EXPECT_EQ(found(), "a c");
+    b.setActive(false); // switched off with its parent
+    EXPECT_EQ(found(), "a");
+    EXPECT_EQ(found(true), "a c");
+    b.setActive(true);
+    EXPECT_EQ(rt.findObjectOfType<test::Probe>(), &pa);
+    child.transform().setParent(nullptr);
+    b.setActive(false); // no longer under it
+    EXPECT_EQ(found(), "a c");
+    rt.destroy(pa); // gone from lookups before the end of the frame
+    EXPECT_EQ(found(), "c");
+    auto& copy = rt.instantiate(child);
+    EXPECT_EQ(found(), "c c");
+    rt.destroy(child);
+    EXPECT_EQ(found(), "c");
+    EXPECT_EQ(rt.findObjectOfType<test::Probe>(), copy.getComponent<test::Probe>());
+    driver.runFrames(1);
+    EXPECT_EQ(found(true), "c");
+    (void)pc;
+}
+
 class Holder : public Component {
 public:
     int value = 0;
