@@ -188,10 +188,15 @@ constexpr int kPreciseTestPixels = 4096;
 constexpr int kPreciseSpan = 32;
 /// Occluders are drawn nearest first, sorted into this many slices of depth.
 constexpr int kDepthBuckets = 64;
+/// With a helper thread, at least this many occluders or tests are shared with it (waking it
+/// costs some microseconds).
+constexpr std::size_t kHelpedOccluders = 64;
+constexpr std::size_t kHelpedTests = 128;
 
 } // namespace
 
-OcclusionCuller::OcclusionCuller(Settings settings) : settings_(settings) {
+OcclusionCuller::OcclusionCuller(Settings settings, HelperThread* helper)
+    : settings_(settings), helper_(helper && helper->running() ? helper : nullptr) {
     settings_.height = std::clamp(settings_.height, 8, 1024);
     settings_.maxOccluders = std::max(settings_.maxOccluders, 0);
     settings_.roundSegments = std::max(settings_.roundSegments, 3);
@@ -225,8 +230,10 @@ bool OcclusionCuller::begin(const Mat4& viewProj, int viewportWidth, int viewpor
             w = (w + 1) / 2;
             h = (h + 1) / 2;
         }
-        rowA_.assign(static_cast<std::size_t>(width_) + 1, 0.0f);
-        rowB_.assign(rowA_.size(), 0.0f);
+        for (Raster& r : rasters_) {
+            r.rowA.assign(static_cast<std::size_t>(width_) + 1, 0.0f);
+            r.rowB.assign(r.rowA.size(), 0.0f);
+        }
     }
     std::fill(levels_.front().begin(), levels_.front().end(), 0.0f);
 
@@ -326,15 +333,35 @@ void OcclusionCuller::finish() {
     sorted_.resize(count);
     for (const Key& k : order_)
         sorted_[start[static_cast<std::size_t>(k.value)]++] = k.index;
-    for (std::uint32_t i : sorted_)
-        rasteriseCandidate(candidates_[i]);
+    for (Raster& r : rasters_)
+        r.drawn = 0;
+    rasters_[0].depth = levels_.front().data();
+    if (helper_ && sorted_.size() >= kHelpedOccluders) {
+        // Every other one each, so both get near and far ones; each pixel then keeps the
+        // nearer of the two buffers, as if all had been drawn into one. (One skips only what
+        // its own half already hides.)
+        helperDepth_.assign(levels_.front().size(), 0.0f);
+        rasters_[1].depth = helperDepth_.data();
+        auto drawHalf = [this](Raster& r, std::size_t first) {
+            for (std::size_t k = first; k < sorted_.size(); k += 2)
+                rasteriseCandidate(candidates_[sorted_[k]], r);
+        };
+        helper_->split([&] { drawHalf(rasters_[1], 1); }, [&] { drawHalf(rasters_[0], 0); });
+        std::vector<float>& depth = levels_.front();
+        for (std::size_t i = 0; i < depth.size(); ++i)
+            depth[i] = std::max(depth[i], helperDepth_[i]);
+    } else {
+        for (std::uint32_t i : sorted_)
+            rasteriseCandidate(candidates_[i], rasters_[0]);
+    }
+    figures_.occluders = rasters_[0].drawn + rasters_[1].drawn;
     buildHierarchy();
 }
 
-void OcclusionCuller::rasteriseCandidate(Candidate& cand) {
+void OcclusionCuller::rasteriseCandidate(Candidate& cand, Raster& r) const {
     using P = engine::PrimitiveType;
     if (cand.shape == P::Box) {
-        cand.covered = !rasteriseBox(cand.model);
+        cand.covered = !rasteriseBox(cand.model, r);
         return;
     }
     {
@@ -343,7 +370,7 @@ void OcclusionCuller::rasteriseCandidate(Candidate& cand) {
         Projected proj;
         project(column(bounds, 3), {column(bounds, 0), column(bounds, 1), column(bounds, 2)}, proj);
         int rect[4];
-        if (proj.behind == 0 && boxRect(proj, rect) && covered(proj.wMin, rect)) {
+        if (proj.behind == 0 && boxRect(proj, rect) && covered(r.depth, proj.wMin, rect)) {
             cand.covered = true;
             return;
         }
@@ -371,7 +398,7 @@ void OcclusionCuller::rasteriseCandidate(Candidate& cand) {
         std::array<Vec, kRingPoints> points;
         for (std::size_t k = 0; k < points.size(); ++k)
             points[k] = add(middle, add(mul(u, kInside[k][0]), mul(v, kInside[k][1])));
-        rasteriseRing(points);
+        rasteriseRing(points, r);
         return;
     }
 
@@ -394,13 +421,13 @@ void OcclusionCuller::rasteriseCandidate(Candidate& cand) {
     }
     double half = rho * std::sqrt(1 - sinPhi * sinPhi), deep = rho * sinPhi;
     Mat4 box;
-    for (int r = 0; r < 3; ++r) {
-        auto rr = static_cast<std::size_t>(r);
-        box.at(r, 0) = static_cast<float>(u[rr] * 2 * half);
-        box.at(r, 2) = static_cast<float>(v[rr] * 2 * deep);
+    for (int row = 0; row < 3; ++row) {
+        auto k = static_cast<std::size_t>(row);
+        box.at(row, 0) = static_cast<float>(u[k] * 2 * half);
+        box.at(row, 2) = static_cast<float>(v[k] * 2 * deep);
     }
     box.at(1, 1) = static_cast<float>(2 * height);
-    rasteriseBox(cand.model * box);
+    rasteriseBox(cand.model * box, r);
 }
 
 OcclusionCuller::Affine OcclusionCuller::direction(const Vec& g) const {
@@ -414,7 +441,7 @@ OcclusionCuller::Affine OcclusionCuller::planeDepth(const Vec& n, double s) cons
     return direction(mul(n, 1 / s));
 }
 
-bool OcclusionCuller::rasteriseBox(const Mat4& model) {
+bool OcclusionCuller::rasteriseBox(const Mat4& model, Raster& r) const {
     std::array<Vec, 3> axis{column(model, 0), column(model, 1), column(model, 2)};
     Vec c = column(model, 3);
     Projected proj;
@@ -423,7 +450,7 @@ bool OcclusionCuller::rasteriseBox(const Mat4& model) {
     if (proj.behind == 8) return true;
     if (proj.behind == 0) {
         if (!boxRect(proj, rect)) return true;
-        if (covered(proj.wMin, rect)) return false;
+        if (covered(r.depth, proj.wMin, rect)) return false;
     } else {
         // Cut by the near plane: the corners in front and where the edges cross it.
         std::array<Vec, 8> corners;
@@ -437,25 +464,25 @@ bool OcclusionCuller::rasteriseBox(const Mat4& model) {
     }
     std::array<Face, 6> faces;
     if (!boxFaces(c, axis, eye_, faces)) return true;
-    frontCount_ = backCount_ = edgeCount_ = 0;
+    r.frontCount = r.backCount = r.edgeCount = 0;
     for (const Face& f : faces) {
         if (std::fabs(f.s) < 1e-6) {
             // The eye in the face's plane: a ray stays on the side it starts, so the face
             // bounds the box on the screen like an edge.
-            edges_[static_cast<std::size_t>(edgeCount_++)] = direction(mul(f.n, -1));
+            r.edges[static_cast<std::size_t>(r.edgeCount++)] = direction(mul(f.n, -1));
         } else if (f.s < 0) {
-            front_[static_cast<std::size_t>(frontCount_++)] = planeDepth(f.n, f.s);
+            r.front[static_cast<std::size_t>(r.frontCount++)] = planeDepth(f.n, f.s);
         } else {
-            back_[static_cast<std::size_t>(backCount_++)] = planeDepth(f.n, f.s);
+            r.back[static_cast<std::size_t>(r.backCount++)] = planeDepth(f.n, f.s);
         }
     }
-    if (frontCount_ == 0) return true; // the eye is inside
-    ++figures_.occluders;
-    rasterise(rect[0], rect[1], rect[2], rect[3]);
+    if (r.frontCount == 0) return true; // the eye is inside
+    ++r.drawn;
+    rasterise(r, rect[0], rect[1], rect[2], rect[3]);
     return true;
 }
 
-void OcclusionCuller::rasteriseRing(const std::array<Vec, 8>& points) {
+void OcclusionCuller::rasteriseRing(const std::array<Vec, 8>& points, Raster& r) const {
     const int count = kRingPoints;
     // Newell's normal, sound for any convex polygon.
     Vec n{0, 0, 0}, centroid{0, 0, 0};
@@ -477,15 +504,15 @@ void OcclusionCuller::rasteriseRing(const std::array<Vec, 8>& points) {
         s = -s;
     }
     if (s > -1e-7) return; // seen edge-on
-    frontCount_ = backCount_ = edgeCount_ = 0;
-    front_[static_cast<std::size_t>(frontCount_++)] = planeDepth(n, s);
+    r.frontCount = r.backCount = r.edgeCount = 0;
+    r.front[static_cast<std::size_t>(r.frontCount++)] = planeDepth(n, s);
     Vec toCentroid = sub(centroid, eye_);
     for (int i = 0; i < count; ++i) {
         Vec g = cross(sub(points[i], eye_), sub(points[(i + 1) % count], eye_));
         double side = dot(g, toCentroid);
         if (side == 0) return;
         if (side < 0) g = mul(g, -1);
-        edges_[static_cast<std::size_t>(edgeCount_++)] = direction(g);
+        r.edges[static_cast<std::size_t>(r.edgeCount++)] = direction(g);
     }
     int rect[4];
     if (!rectOf(points.data(), count, kRingEdges.data(), count, rect)) return;
@@ -493,9 +520,9 @@ void OcclusionCuller::rasteriseRing(const std::array<Vec, 8>& points) {
     for (const Vec& p : points)
         wMin = std::min(wMin, viewProj_[3][0] * p[0] + viewProj_[3][1] * p[1] +
                                   viewProj_[3][2] * p[2] + viewProj_[3][3]);
-    if (covered(wMin, rect)) return;
-    ++figures_.occluders;
-    rasterise(rect[0], rect[1], rect[2], rect[3]);
+    if (covered(r.depth, wMin, rect)) return;
+    ++r.drawn;
+    rasterise(r, rect[0], rect[1], rect[2], rect[3]);
 }
 
 bool OcclusionCuller::rectOf(const Vec* points, int count, const std::array<int, 2>* edges,
@@ -544,10 +571,9 @@ bool OcclusionCuller::occluderRect(const double lo[2], const double hi[2], int r
     return rect[0] < rect[2] && rect[1] < rect[3];
 }
 
-bool OcclusionCuller::covered(double wMin, const int rect[4]) const {
+bool OcclusionCuller::covered(const float* depth, double wMin, const int rect[4]) const {
     if (!(wMin > nearW_)) return false;
     const float nearest = static_cast<float>(1 / wMin);
-    const float* depth = levels_.front().data();
     for (int y = rect[1]; y < rect[3]; ++y) {
         const float* row = depth + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
         for (int x = rect[0]; x < rect[2]; ++x)
@@ -610,20 +636,20 @@ bool OcclusionCuller::boxRect(const Projected& p, int rect[4]) const {
 }
 
 template <int F, int B, int G>
-void OcclusionCuller::rasteriseFixed(int x0, int y0, int x1, int y1) {
+void OcclusionCuller::rasteriseFixed(Raster& r, int x0, int y0, int x1, int y1) const {
     const int n = x1 - x0 + 1; // corners across
-    float* prev = rowA_.data();
-    float* cur = rowB_.data();
-    float* depth = levels_.front().data();
+    float* prev = r.rowA.data();
+    float* cur = r.rowB.data();
+    float* depth = r.depth;
     const float rNear = rNear_;
     const float fx0 = static_cast<float>(x0);
     Affine f[F > 0 ? F : 1], b[B > 0 ? B : 1], g[G > 0 ? G : 1];
     for (int k = 0; k < F; ++k)
-        f[k] = front_[static_cast<std::size_t>(k)];
+        f[k] = r.front[static_cast<std::size_t>(k)];
     for (int k = 0; k < B; ++k)
-        b[k] = back_[static_cast<std::size_t>(k)];
+        b[k] = r.back[static_cast<std::size_t>(k)];
     for (int k = 0; k < G; ++k)
-        g[k] = edges_[static_cast<std::size_t>(k)];
+        g[k] = r.edges[static_cast<std::size_t>(k)];
     for (int j = y0; j <= y1; ++j) {
         const float fy = static_cast<float>(j);
         float fc[F > 0 ? F : 1], bc[B > 0 ? B : 1], gc[G > 0 ? G : 1];
@@ -673,25 +699,25 @@ void OcclusionCuller::rasteriseFixed(int x0, int y0, int x1, int y1) {
     }
 }
 
-void OcclusionCuller::rasterise(int x0, int y0, int x1, int y1) {
+void OcclusionCuller::rasterise(Raster& r, int x0, int y0, int x1, int y1) const {
     // The usual shapes with their counts fixed, so the corner loop unrolls and vectorises.
-    if (edgeCount_ == 0 && frontCount_ + backCount_ == 6) {
-        if (frontCount_ == 1) return rasteriseFixed<1, 5, 0>(x0, y0, x1, y1);
-        if (frontCount_ == 2) return rasteriseFixed<2, 4, 0>(x0, y0, x1, y1);
-        if (frontCount_ == 3) return rasteriseFixed<3, 3, 0>(x0, y0, x1, y1);
+    if (r.edgeCount == 0 && r.frontCount + r.backCount == 6) {
+        if (r.frontCount == 1) return rasteriseFixed<1, 5, 0>(r, x0, y0, x1, y1);
+        if (r.frontCount == 2) return rasteriseFixed<2, 4, 0>(r, x0, y0, x1, y1);
+        if (r.frontCount == 3) return rasteriseFixed<3, 3, 0>(r, x0, y0, x1, y1);
     }
-    if (frontCount_ == 1 && backCount_ == 0 && edgeCount_ == kRingPoints)
-        return rasteriseFixed<1, 0, kRingPoints>(x0, y0, x1, y1);
+    if (r.frontCount == 1 && r.backCount == 0 && r.edgeCount == kRingPoints)
+        return rasteriseFixed<1, 0, kRingPoints>(r, x0, y0, x1, y1);
     // Anything else (a box with the eye in a face's plane): padded with functions that change
     // nothing, a repeated front face, back faces never met and edges always passed.
-    if (frontCount_ > 3 || backCount_ > 5 || edgeCount_ > 6) return;
-    for (int k = frontCount_; k < 3; ++k)
-        front_[static_cast<std::size_t>(k)] = front_[0];
-    for (int k = backCount_; k < 5; ++k)
-        back_[static_cast<std::size_t>(k)] = {0, 0, 0};
-    for (int k = edgeCount_; k < 6; ++k)
-        edges_[static_cast<std::size_t>(k)] = {0, 0, 1};
-    rasteriseFixed<3, 5, 6>(x0, y0, x1, y1);
+    if (r.frontCount > 3 || r.backCount > 5 || r.edgeCount > 6) return;
+    for (int k = r.frontCount; k < 3; ++k)
+        r.front[static_cast<std::size_t>(k)] = r.front[0];
+    for (int k = r.backCount; k < 5; ++k)
+        r.back[static_cast<std::size_t>(k)] = {0, 0, 0};
+    for (int k = r.edgeCount; k < 6; ++k)
+        r.edges[static_cast<std::size_t>(k)] = {0, 0, 1};
+    rasteriseFixed<3, 5, 6>(r, x0, y0, x1, y1);
 }
 
 void OcclusionCuller::buildHierarchy() {
@@ -716,10 +742,9 @@ void OcclusionCuller::buildHierarchy() {
 }
 
 OcclusionCuller::Sight OcclusionCuller::test(const Vec& centre, const std::array<Vec, 3>& axis,
-                                             double wNearest, const Ring* rings, int ringCount) {
-    ++figures_.tested;
+                                             double wNearest, const Ring* rings,
+                                             int ringCount) const {
     if (!active_) return Sight::Seen;
-    finish();
     // The box's corners on the screen.
     Projected proj;
     project(centre, axis, proj);
@@ -733,10 +758,7 @@ OcclusionCuller::Sight OcclusionCuller::test(const Vec& centre, const std::array
           static_cast<float>(1 / proj.centreW) * (1 + kDepthSlack)))
         return Sight::Seen;
     const int behind = proj.behind;
-    if (behind == 8) {
-        ++figures_.outside;
-        return Sight::Outside;
-    }
+    if (behind == 8) return Sight::Outside;
     // Reaching the near plane: seen (it may be cut open right in front of the eye).
     wNearest = std::max(wNearest, proj.wMin);
     if (behind > 0 || wNearest <= nearW_) return Sight::Seen;
@@ -788,10 +810,7 @@ OcclusionCuller::Sight OcclusionCuller::test(const Vec& centre, const std::array
         lo[1] = std::min(lo[1], screen[k][1]);
         hi[1] = std::max(hi[1], screen[k][1]);
     }
-    if (hi[0] <= 0 || lo[0] >= width_ || hi[1] <= 0 || lo[1] >= height_) {
-        ++figures_.outside;
-        return Sight::Outside;
-    }
+    if (hi[0] <= 0 || lo[0] >= width_ || hi[1] <= 0 || lo[1] >= height_) return Sight::Outside;
     int x0 = std::clamp(static_cast<int>(std::floor(lo[0])), 0, width_ - 1);
     int x1 = std::clamp(static_cast<int>(std::floor(hi[0])), 0, width_ - 1);
     int y0 = std::clamp(static_cast<int>(std::floor(lo[1])), 0, height_ - 1);
@@ -845,10 +864,7 @@ OcclusionCuller::Sight OcclusionCuller::test(const Vec& centre, const std::array
                         hidden = false;
                         break;
                     }
-            if (hidden) {
-                ++figures_.hidden;
-                return Sight::Hidden;
-            }
+            if (hidden) return Sight::Hidden;
         }
     }
     if ((x1 - x0 + 1) * (y1 - y0 + 1) > kPreciseTestPixels) return Sight::Seen;
@@ -972,7 +988,6 @@ OcclusionCuller::Sight OcclusionCuller::test(const Vec& centre, const std::array
         looked += static_cast<int>(to - from) + 1;
     }
     if (looked == 0) return Sight::Seen; // (never, with the outline on the screen)
-    ++figures_.hidden;
     return Sight::Hidden;
 }
 
@@ -980,10 +995,12 @@ OcclusionCuller::Sight OcclusionCuller::sight(const engine::Bounds& worldBox) {
     Vec c{worldBox.center.x, worldBox.center.y, worldBox.center.z};
     std::array<Vec, 3> axis{Vec{worldBox.size.x, 0, 0}, Vec{0, worldBox.size.y, 0},
                             Vec{0, 0, worldBox.size.z}};
+    finish();
     return test(c, axis, 0);
 }
 
 OcclusionCuller::Sight OcclusionCuller::sightOfBox(const Mat4& model) {
+    finish();
     return test(column(model, 3), {column(model, 0), column(model, 1), column(model, 2)}, 0);
 }
 
@@ -992,20 +1009,33 @@ OcclusionCuller::Sight OcclusionCuller::sight(engine::Vector3 center, float radi
     double d = 2.0 * radius;
     Vec q{viewProj_[3][0], viewProj_[3][1], viewProj_[3][2]};
     double wNearest = dot(q, c) + viewProj_[3][3] - radius * length(q);
+    finish();
     return test(c, {Vec{d, 0, 0}, Vec{0, d, 0}, Vec{0, 0, d}}, wNearest);
 }
 
 OcclusionCuller::Sight OcclusionCuller::sightOf(int ticket) {
+    finish();
+    return look(ticket);
+}
+
+void OcclusionCuller::sightsOf(const int* tickets, std::size_t count, Sight* out) {
+    finish();
+    auto lookAt = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            out[i] = look(tickets[i]);
+    };
+    if (!helper_ || count < kHelpedTests) return lookAt(0, count);
+    const std::size_t half = count / 2;
+    helper_->split([&] { lookAt(half, count); }, [&] { lookAt(0, half); });
+}
+
+OcclusionCuller::Sight OcclusionCuller::look(int ticket) const {
     if (!active_ || ticket < 0 || ticket >= static_cast<int>(candidates_.size()))
         return Sight::Seen;
-    finish();
     const Candidate& c = candidates_[static_cast<std::size_t>(ticket)];
     if (c.shape == engine::PrimitiveType::None) return Sight::Seen; // its bounds are its own
-    if (c.outside || c.covered) {
-        ++figures_.tested;
-        ++(c.outside ? figures_.outside : figures_.hidden);
-        return c.outside ? Sight::Outside : Sight::Hidden;
-    }
+    if (c.outside) return Sight::Outside;
+    if (c.covered) return Sight::Hidden;
     // Round shapes by their own outline, not their box's, whose corners stick out past them.
     Mat4 bounds = boundsOf(c.shape, c.model);
     Vec centre = column(bounds, 3);

@@ -16,17 +16,20 @@
 //     for each opaque object in view:  ticket = culler.addOccluder(primitive, model);
 //     culler.finish();                 // optional: the first test does it
 //     for each of them:                draw unless culler.sightOf(ticket) == Sight::Hidden
+//                                      (or all at once: culler.sightsOf(tickets, n, sights))
 //     for anything else (transparent, a mesh of a file):
 //         culler.sightOfBox(boxAroundIt) or sight(worldBounds) or sight(centre, radius)
 //
 // The culler keeps the biggest occluders on the screen up to its budget and draws them nearest
 // first. Nothing is allocated once the first frames have sized the buffers. No GL here: the
-// renderer asks, and draws.
+// renderer asks, and draws. Given a helper thread, it draws half the occluders into a buffer of
+// the helper's (merged after: each pixel keeps the nearest) and tests half of a batch there.
 #pragma once
 
 #include "engine/assets/Assets.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Vector.h"
+#include "frontend/HelperThread.h"
 #include "frontend/Mat4.h"
 
 #include <array>
@@ -53,13 +56,12 @@ public:
     struct Figures {
         int candidates = 0; // occluders offered this frame (in view)
         int occluders = 0;  // drawn into the depth buffer
-        int tested = 0;
-        int hidden = 0;
-        int outside = 0;
     };
 
     OcclusionCuller() : OcclusionCuller(Settings{}) {}
-    explicit OcclusionCuller(Settings settings);
+    /// `helper`, when given, takes half of the drawing and of batched tests; it must outlive
+    /// the culler.
+    explicit OcclusionCuller(Settings settings, HelperThread* helper = nullptr);
 
     /// Starts a frame seen through `viewProj` (a perspective camera's projection times its
     /// view, as the renderer draws with) on a viewport of the given size. Returns false for a
@@ -86,6 +88,8 @@ public:
     /// for -1 and for a mesh read from a file (PrimitiveType::None: test its own bounds
     /// instead).
     Sight sightOf(int ticket);
+    /// sightOf() for `count` tickets: `out[i]` for `tickets[i]`, half of them on the helper.
+    void sightsOf(const int* tickets, std::size_t count, Sight* out);
     bool visible(const engine::Bounds& worldBox) { return sight(worldBox) == Sight::Seen; }
     bool visibleBox(const Mat4& model) { return sightOfBox(model) == Sight::Seen; }
     bool visible(engine::Vector3 center, float radius) {
@@ -129,15 +133,27 @@ private:
     static constexpr int kMaxRings = 2;
     static constexpr int kMaxOutline = 8 * kMaxRings; // the octagons' corners
 
-    void rasteriseCandidate(Candidate& c);
+    /// What one thread draws occluders with: the current occluder's functions, two rows of
+    /// corners, the depth buffer it draws into, and how many it drew.
+    struct Raster {
+        std::array<Affine, 6> front{}, back{};
+        std::array<Affine, 16> edges{};
+        int frontCount = 0, backCount = 0, edgeCount = 0;
+        std::vector<float> rowA, rowB;
+        float* depth = nullptr;
+        int drawn = 0;
+    };
+
+    void rasteriseCandidate(Candidate& c, Raster& r) const;
     /// False when it was already wholly behind what is drawn, and left out.
-    bool rasteriseBox(const Mat4& model);
+    bool rasteriseBox(const Mat4& model, Raster& r) const;
     /// A flat convex ring of eight points, occluding with its plane.
-    void rasteriseRing(const std::array<Vec, 8>& points);
+    void rasteriseRing(const std::array<Vec, 8>& points, Raster& r) const;
     /// Draws a convex occluder given by its front planes, back planes and edges (as affine
     /// functions of the pixel corner) over the pixel rectangle [x0, x1) x [y0, y1).
-    void rasterise(int x0, int y0, int x1, int y1);
-    template <int F, int B, int G> void rasteriseFixed(int x0, int y0, int x1, int y1);
+    void rasterise(Raster& r, int x0, int y0, int x1, int y1) const;
+    template <int F, int B, int G>
+    void rasteriseFixed(Raster& r, int x0, int y0, int x1, int y1) const;
     /// A box's corners (centre +- axis / 2) on the screen, in pixels where in front of the
     /// near plane, with their clip w; and its centre.
     struct Projected {
@@ -152,8 +168,8 @@ private:
     bool boxRect(const Projected& p, int rect[4]) const;
     /// The pixels an occluder between `lo` and `hi` touches, or false.
     bool occluderRect(const double lo[2], const double hi[2], int rect[4]) const;
-    /// Whether the pixels of `rect` already hold something nearer than depth `wMin`.
-    bool covered(double wMin, const int rect[4]) const;
+    /// Whether the pixels of `rect` in `depth` already hold something nearer than `wMin`.
+    bool covered(const float* depth, double wMin, const int rect[4]) const;
     /// The pixel rectangle holding the given points (with their edges clipped to the near
     /// plane); false when nothing of them is in front of it.
     bool rectOf(const Vec* points, int count, const std::array<int, 2>* edges, int edgeCount,
@@ -163,8 +179,11 @@ private:
     /// The box centre +- axis / 2; `wNearest` may raise its nearest depth (a sphere's).
     /// When `rings` is given, the hull of the octagons whose sides touch its `ringCount`
     /// circles holds what is inside the box, and is looked at instead of the box's corners.
+    /// (Reads only what finish() left: safe on two threads at once.)
     Sight test(const Vec& centre, const std::array<Vec, 3>& axis, double wNearest,
-               const Ring* rings = nullptr, int ringCount = 0);
+               const Ring* rings = nullptr, int ringCount = 0) const;
+    /// sightOf() once finish() has run.
+    Sight look(int ticket) const;
     /// A round primitive's outline for test(): a cylinder's two end circles, or the circle
     /// where the eye's lines touch a sphere. Returns how many, 0 for other shapes (and for an
     /// eye inside the sphere).
@@ -172,6 +191,7 @@ private:
     void buildHierarchy();
 
     Settings settings_;
+    HelperThread* helper_ = nullptr;
     bool active_ = false;
     bool finished_ = false;
     int width_ = 0, height_ = 0;
@@ -198,11 +218,9 @@ private:
     std::vector<std::vector<float>> levels_;
     std::vector<std::array<int, 2>> levelSize_;
     std::vector<float> empty_;
-    // Scratch for the rasteriser: the current occluder's functions and two rows of corners.
-    std::array<Affine, 6> front_{}, back_{};
-    std::array<Affine, 16> edges_{};
-    int frontCount_ = 0, backCount_ = 0, edgeCount_ = 0;
-    std::vector<float> rowA_, rowB_;
+    // The calling thread's and the helper's; the helper draws into helperDepth_.
+    std::array<Raster, 2> rasters_;
+    std::vector<float> helperDepth_;
     Figures figures_;
 };
 

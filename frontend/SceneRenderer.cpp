@@ -390,16 +390,28 @@ DrawFigures SceneRenderer::draw(int width, int height) {
         // every opaque primitive in view (it keeps the biggest on the screen); now everything
         // in view is asked whether any of it can be seen.
         if (occluding) {
-            auto hidden = [&](const Item* it) {
-                bool out = it->ticket >= 0
-                               ? occlusion_.sightOf(it->ticket) == OcclusionCuller::Sight::Hidden
-                               : occlusion_.sight(it->center, it->radius) ==
-                                     OcclusionCuller::Sight::Hidden;
-                figures.occluded += out;
-                return out;
+            // What has a ticket is asked all at once (the helper thread takes half); the rest
+            // by its sphere.
+            auto keepSeen = [&](std::vector<const Item*>& list) {
+                tickets_.clear();
+                for (const Item* it : list)
+                    tickets_.push_back(it->ticket);
+                sights_.resize(tickets_.size());
+                occlusion_.sightsOf(tickets_.data(), tickets_.size(), sights_.data());
+                std::size_t kept = 0;
+                for (std::size_t i = 0; i < list.size(); ++i) {
+                    const Item* it = list[i];
+                    auto sight =
+                        it->ticket >= 0 ? sights_[i] : occlusion_.sight(it->center, it->radius);
+                    if (sight == OcclusionCuller::Sight::Hidden)
+                        ++figures.occluded;
+                    else
+                        list[kept++] = it;
+                }
+                list.resize(kept);
             };
-            std::erase_if(opaque, hidden);
-            std::erase_if(transparent, hidden);
+            keepSeen(opaque);
+            keepSeen(transparent);
         }
 
         bool shadows = sun && sun->shadows();

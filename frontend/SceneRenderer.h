@@ -48,7 +48,8 @@ struct DrawFigures {
 
 class SceneRenderer {
 public:
-    explicit SceneRenderer(Resources& resources) : resources_(resources) {}
+    explicit SceneRenderer(Resources& resources)
+        : resources_(resources), occlusion_(OcclusionCuller::Settings{}, &helper_) {}
     /// Compiles the shaders and makes the shadow map; false with `error` when the driver
     /// refuses them.
     bool init(std::string& error);
@@ -152,7 +153,12 @@ private:
     GlProgram depth_;
     GLint depthViewProj_ = -1;
     ShadowMap shadow_;
+    // Takes half of the culler's work while the driver's threads wait for the frame (before
+    // the culler, which uses it).
+    HelperThread helper_;
     OcclusionCuller occlusion_;
+    std::vector<int> tickets_;
+    std::vector<OcclusionCuller::Sight> sights_;
     GlBuffer mainInstances_, shadowInstances_;
     std::vector<Item> items_;
     Bounds scene_; // around every item

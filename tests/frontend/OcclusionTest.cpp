@@ -276,6 +276,56 @@ TEST(OcclusionCuller, KeepsTheBiggestOccludersWithinItsBudget) {
     EXPECT_EQ(culler.sightOfBox(boxAt({-1, 1, 3}, {0.3f, 0.3f, 0.3f})), Sight::Seen);
 }
 
+// With a helper thread, half the occluders are drawn into a buffer of its own and merged: the
+// buffer must come out the same, batched answers must match single ones, and what it hides the
+// culler alone hides too (a half skips only what its own occluders cover).
+TEST(OcclusionCuller, AHelperThreadSharesTheWorkAndChangesNoAnswer) {
+    frontend::HelperThread helper;
+    ASSERT_TRUE(helper.running());
+    std::mt19937 rng(11);
+    auto uniform = [&](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(rng);
+    };
+    const PrimitiveType shapes[] = {PrimitiveType::Box, PrimitiveType::Sphere,
+                                    PrimitiveType::Cylinder, PrimitiveType::Capsule};
+    int hiddenAlone = 0, hiddenHelped = 0;
+    for (int scene = 0; scene < 6; ++scene) {
+        OcclusionCuller alone, helped(OcclusionCuller::Settings{}, &helper);
+        Mat4 viewProj = cameraLooking({0, 2.4f, -7}, {0, 0.4f, 0});
+        ASSERT_TRUE(alone.begin(viewProj, 1280, 720));
+        ASSERT_TRUE(helped.begin(viewProj, 1280, 720));
+        std::vector<int> tickets;
+        for (const Occluder& o : room()) {
+            tickets.push_back(alone.addOccluder(o.shape, o.model));
+            EXPECT_EQ(helped.addOccluder(o.shape, o.model), tickets.back());
+        }
+        for (int i = 0; i < 400 + 300 * scene; ++i) {
+            PrimitiveType shape = shapes[rng() % 4];
+            Vector3 size{uniform(0.2f, 1), uniform(0.2f, 1), uniform(0.2f, 1)};
+            Mat4 model = Mat4::trs({uniform(-9, 9), size.y / 2, uniform(-9, 9)},
+                                   Quaternion::euler(0, uniform(0, 360), 0), size);
+            tickets.push_back(alone.addOccluder(shape, model));
+            EXPECT_EQ(helped.addOccluder(shape, model), tickets.back());
+        }
+        std::vector<Sight> batch(tickets.size());
+        helped.sightsOf(tickets.data(), tickets.size(), batch.data());
+        alone.finish();
+        EXPECT_EQ(helped.depth(), alone.depth()) << "scene " << scene;
+        EXPECT_EQ(helped.figures().candidates, alone.figures().candidates);
+        for (std::size_t i = 0; i < tickets.size(); ++i) {
+            Sight single = helped.sightOf(tickets[i]);
+            ASSERT_EQ(batch[i], single) << "scene " << scene << ", ticket " << i;
+            Sight reference = alone.sightOf(tickets[i]);
+            if (single != Sight::Seen) {
+                ASSERT_EQ(reference, single) << "scene " << scene << ", ticket " << i;
+            }
+            hiddenHelped += single == Sight::Hidden;
+            hiddenAlone += reference == Sight::Hidden;
+        }
+    }
+    EXPECT_GT(hiddenHelped, 0.95 * hiddenAlone);
+}
+
 // --- the reference: rays against the meshes as drawn -------------------------------------------
 
 /// A convex mesh as its face planes (n.p <= d inside), in the mesh's own units. Round meshes

@@ -1,0 +1,58 @@
+#include "frontend/HelperThread.h"
+
+#include "engine/log/Log.h"
+
+#include <system_error>
+
+namespace frontend {
+
+HelperThread::HelperThread() {
+    try {
+        thread_ = std::thread([this] { loop(); });
+    } catch (const std::system_error& e) {
+        engine::Log::warning(std::string("window: no helper thread (") + e.what() +
+                             "); the frame's preparation runs on one core");
+    }
+}
+
+HelperThread::~HelperThread() {
+    if (!thread_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+void HelperThread::split(const std::function<void()>& theirs, const std::function<void()>& mine) {
+    if (!thread_.joinable()) {
+        theirs();
+        mine();
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        task_ = &theirs;
+    }
+    wake_.notify_one();
+    mine();
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return task_ == nullptr; });
+}
+
+void HelperThread::loop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [this] { return quit_ || task_ != nullptr; });
+        if (quit_) return;
+        const std::function<void()>* task = task_;
+        lock.unlock();
+        (*task)();
+        lock.lock();
+        task_ = nullptr;
+        done_.notify_one();
+    }
+}
+
+} // namespace frontend
