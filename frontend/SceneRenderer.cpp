@@ -416,21 +416,23 @@ DrawFigures SceneRenderer::draw(int width, int height) {
 
         bool shadows = sun && sun->shadows();
         if (shadows) {
-            // The casters in the order they are drawn, by mesh: the map is drawn again only
-            // when this list or the fit differs from what it holds.
+            // The casters as the scene holds them: the map is drawn again only when this list
+            // or the fit differs from what it holds, which for a still scene is seldom.
             casters_.clear();
-            for (const Item& it : items_)
-                if (it.casts) casters_.push_back(&it);
-            std::stable_sort(casters_.begin(), casters_.end(), [](const Item* a, const Item* b) {
-                return a->levels->back() < b->levels->back();
-            });
             casterKeys_.clear();
-            for (const Item* it : casters_) {
-                ShadowMap::Caster c{it->levels->back(), {}};
-                std::copy(it->instance.model, it->instance.model + 16, c.model.m.begin());
+            for (const Item& it : items_) {
+                if (!it.casts) continue;
+                casters_.push_back(&it);
+                ShadowMap::Caster c{it.levels->back(), {}};
+                std::copy(it.instance.model, it.instance.model + 16, c.model.m.begin());
                 casterKeys_.push_back(c);
             }
             if (shadow_.prepare(*cam, aspect, sunDir, scene_, casterKeys_)) {
+                // By mesh, so that each draws in a few calls.
+                std::stable_sort(casters_.begin(), casters_.end(),
+                                 [](const Item* a, const Item* b) {
+                                     return a->levels->back() < b->levels->back();
+                                 });
                 shadow_.begin();
                 glUseProgram(depth_.get());
                 glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, shadow_.lightViewProj().m.data());

@@ -53,8 +53,8 @@ public:
     };
     /// Fits the map for `cam` (a viewport of `aspect`) and the sun along `sunDir`, around the
     /// view and within `scene` (world bounds of everything drawn). True when the map has to be
-    /// drawn again for `casters` (sorted as they will be drawn): then the caller draws them
-    /// between begin() and end().
+    /// drawn again for `casters` (in an order that stays the same while they do): then the
+    /// caller draws them between begin() and end().
     bool prepare(const engine::Camera& cam, float aspect, engine::Vector3 sunDir,
                  const Bounds& scene, const std::vector<Caster>& casters);
     /// Binds the map's framebuffer and clears it, for the casters' depth.
