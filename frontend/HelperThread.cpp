@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 
+#include <chrono>
 #include <system_error>
 
 namespace frontend {
@@ -37,8 +38,14 @@ void HelperThread::split(const std::function<void()>& theirs, const std::functio
     }
     wake_.notify_one();
     mine();
+    // The helper's half takes about as long as this one: wait for it awake a while, as a
+    // thread put to sleep takes long to be woken again on a virtual machine.
+    const auto until = std::chrono::steady_clock::now() + kSpin;
+    while (!finished_.load() && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [this] { return task_ == nullptr; });
+    finished_.store(false);
 }
 
 void HelperThread::loop() {
@@ -51,6 +58,7 @@ void HelperThread::loop() {
         (*task)();
         lock.lock();
         task_ = nullptr;
+        finished_.store(true);
         done_.notify_one();
     }
 }

@@ -8,6 +8,8 @@
 // system refused one) both halves run one after the other on the caller's.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -29,11 +31,15 @@ public:
     bool running() const { return thread_.joinable(); }
 
 private:
+    /// The longest the caller waits for the helper's half spinning before it sleeps.
+    static constexpr std::chrono::milliseconds kSpin{2};
+
     void loop();
 
     std::mutex mutex_;
     std::condition_variable wake_, done_;
     const std::function<void()>* task_ = nullptr; // set while the helper has work
+    std::atomic<bool> finished_{false};           // its half done, for the caller's spin
     bool quit_ = false;
     std::thread thread_;
 };

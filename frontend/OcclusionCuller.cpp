@@ -188,10 +188,10 @@ constexpr int kPreciseTestPixels = 4096;
 constexpr int kPreciseSpan = 32;
 /// Occluders are drawn nearest first, sorted into this many slices of depth.
 constexpr int kDepthBuckets = 64;
-/// With a helper thread, at least this many occluders or tests are shared with it (waking it
-/// costs some microseconds).
-constexpr std::size_t kHelpedOccluders = 64;
-constexpr std::size_t kHelpedTests = 128;
+/// With a helper thread, at least this many occluders or tests are shared with it: waking it
+/// costs up to a tenth of a millisecond on a virtual machine, and the halves of fewer save less.
+constexpr std::size_t kHelpedOccluders = 256;
+constexpr std::size_t kHelpedTests = 1024;
 
 } // namespace
 
