@@ -114,6 +114,7 @@ struct FrameCounts {
 };
 
 std::vector<int> tickets;
+std::vector<OcclusionCuller::Sight> sights;
 
 FrameCounts frame(OcclusionCuller& culler, const std::vector<Prop>& props,
                   const std::vector<Mat4>& room, const View& view, const Detail* detail) {
@@ -125,9 +126,11 @@ FrameCounts frame(OcclusionCuller& culler, const std::vector<Prop>& props,
     for (const Prop& p : props)
         tickets.push_back(culler.addOccluder(p.shape, p.model));
     culler.finish();
+    sights.resize(tickets.size());
+    culler.sightsOf(tickets.data(), tickets.size(), sights.data());
     for (std::size_t i = 0; i < props.size(); ++i) {
         const Prop& p = props[i];
-        OcclusionCuller::Sight s = culler.sightOf(tickets[i]);
+        OcclusionCuller::Sight s = sights[i];
         if (s == OcclusionCuller::Sight::Outside) continue;
         ++f.inView;
         std::size_t t = detail ? detail->of(p, view) : 0;
@@ -149,12 +152,15 @@ void report(benchmark::State& state, const FrameCounts& f) {
     state.counters["trisDrawn"] = double(f.trianglesDrawn);
 }
 
-/// One frame of the default culler at one orbit angle: args N, angle in degrees.
+/// One frame of the default culler at one orbit angle, as the renderer asks it (the tests in one
+/// batch): args N, angle in degrees, and whether a helper thread shares the work (then the
+/// time is the wall clock's, as for the renderer).
 void BM_OcclusionFrame(benchmark::State& state) {
     auto props = roomProps(static_cast<int>(state.range(0)));
     auto room = roomBoxes();
     View view = orbit(static_cast<float>(state.range(1)));
-    OcclusionCuller culler;
+    frontend::HelperThread helper;
+    OcclusionCuller culler(OcclusionCuller::Settings{}, state.range(2) ? &helper : nullptr);
     static const Detail detail;
     FrameCounts counts = frame(culler, props, room, view, &detail);
     for (auto _ : state)
@@ -162,8 +168,9 @@ void BM_OcclusionFrame(benchmark::State& state) {
     report(state, counts);
 }
 BENCHMARK(BM_OcclusionFrame)
-    ->ArgsProduct({{1000, 5000}, {0, 90, 200, 300}})
-    ->ArgNames({"N", "angle"})
+    ->ArgsProduct({{1000, 5000}, {0, 90, 200, 300}, {0, 1}})
+    ->ArgNames({"N", "angle", "helper"})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 /// The buffer's rows and the occluder budget, over eight angles of the orbit at N = 5,000:
