@@ -34,8 +34,8 @@ Runtime::~Runtime() {
         hook();
     scenes_->unloadAll();
     routines_.stopAll();
-    objects_.clear();
     objectsChanged();
+    objects_.clear();
     g_current = previous_;
 }
 
