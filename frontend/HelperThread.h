@@ -3,7 +3,8 @@
 // a core stands idle; the helper takes half of such work there. Only the split work runs on it,
 // on data its caller owns and does not touch meanwhile: no game code, nothing shared after.
 //
-// Implements: one long-lived thread, woken for each split and waited for at its end.
+// Implements: one long-lived thread, woken for each split; the caller waits for the helper's
+// half spinning a little before it sleeps too.
 // Leaves out: queues, more than one helper, tasks outliving the call. Without a thread (the
 // system refused one) both halves run one after the other on the caller's.
 #pragma once
