@@ -98,12 +98,32 @@ void main() {
     vWorld = w.xyz;
 #else
     mat4 m = mat4(iM0, iM1, iM2, iM3);
-    vec4 w = m * vec4(aPos, 1.0);
     // Objects are placed by translation, rotation and scale, so the normals' matrix is the
     // model's divided by each axis's scale squared (no general inverse needed per vertex).
     mat3 m3 = mat3(m);
-    vec3 n = normalize(
-        m3 * (aNormal / vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2]))));
+    vec3 s2 = vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2]));
+#if CYLINDER
+    // The side the eye sees, in the cylinder's own space (radius 0.5, ends at y -1 and 1):
+    // the eye there (the model's inverse is its columns over their scales squared) and the
+    // side's lines its touching lines meet, at angle +-a round the axis from the way to the
+    // eye. A vertex of the strips between them is (k / n of the way from +a to -a, its end's
+    // y, 0); one of the disc of the end the eye looks onto is (k / n of the way round, 0, 2),
+    // or (0, 0, 1) for its middle.
+    vec3 eyeOwn = (transpose(m3) * (uEye - iM3.xyz)) / s2;
+    vec2 u = normalize(eyeOwn.xz), v = vec2(-u.y, u.x);
+    float a = acos(0.5 / length(eyeOwn.xz));
+    bool onSide = aPos.z < 0.5;
+    float theta = onSide ? a - aPos.x * 2.0 * a : 6.2831853 * aPos.x;
+    vec2 ring = cos(theta) * u + sin(theta) * v;
+    float end = eyeOwn.y > 0.0 ? 1.0 : -1.0;
+    vec3 pos = onSide ? vec3(0.5 * ring.x, aPos.y, 0.5 * ring.y)
+                      : vec3(aPos.z > 1.5 ? 0.5 * ring : vec2(0.0), end).xzy;
+    vec3 normal = onSide ? vec3(ring.x, 0.0, ring.y) : vec3(0.0, end, 0.0);
+#else
+    vec3 pos = aPos, normal = aNormal;
+#endif
+    vec4 w = m * vec4(pos, 1.0);
+    vec3 n = normalize(m3 * (normal / s2));
     vNormal = n;
     vLit = lightAround(n, w.xyz);
 #endif
@@ -235,21 +255,23 @@ void main() {}
 
 int LitVariant::index() const {
     int i = (textured * 2 + shadowed) * (kMaxPointLights + 1) + pointLights;
-    for (bool bit : {fog, sunlit, ball})
+    for (bool bit : {fog, sunlit})
         i = i * 2 + bit;
-    return i;
+    return i * 3 + static_cast<int>(outline);
 }
 
 bool compileLit(const LitVariant& v, LitProgram& out, std::string& error) {
-    std::string defines = "#version 330 core\n#define TEXTURED " + std::to_string(v.textured) +
-                          "\n#define SHADOWED " + std::to_string(v.shadowed) +
-                          "\n#define POINT_LIGHTS " + std::to_string(v.pointLights) +
-                          "\n#define FOG " + std::to_string(v.fog) + "\n#define SUN " +
-                          std::to_string(v.sunlit) + "\n#define BALL " + std::to_string(v.ball) +
-                          "\n";
+    std::string defines =
+        "#version 330 core\n#define TEXTURED " + std::to_string(v.textured) +
+        "\n#define SHADOWED " + std::to_string(v.shadowed) + "\n#define POINT_LIGHTS " +
+        std::to_string(v.pointLights) + "\n#define FOG " + std::to_string(v.fog) +
+        "\n#define SUN " + std::to_string(v.sunlit) + "\n#define BALL " +
+        std::to_string(v.outline == LitVariant::Outline::Ball) + "\n#define CYLINDER " +
+        std::to_string(v.outline == LitVariant::Outline::Cylinder) + "\n";
     // The light around is taken at the vertices of a mesh, at the pixels of a ball.
-    std::string vs = defines + kInputs + (v.ball ? "" : kAround) + kLitVertex,
-                fs = defines + (v.ball ? kAround : "") + kLitFragment;
+    const bool ball = v.outline == LitVariant::Outline::Ball;
+    std::string vs = defines + kInputs + (ball ? "" : kAround) + kLitVertex,
+                fs = defines + (ball ? kAround : "") + kLitFragment;
     out.program = GlProgram(linkProgram(vs.c_str(), fs.c_str(), error));
     if (!out.program) return false;
     GLuint p = out.program.get();

@@ -9,6 +9,13 @@
 // lights that point (normal, shadow, point lights), so the ball is round and lit as the true
 // sphere at any size, for a few triangles that all face the eye. Its depth is the fan's, a
 // little behind the surface: only where another object cuts into the ball does that show.
+//
+// The cylinder variant draws a plain cylinder, under any turn and scale, as only what the eye
+// sees of it (Resources::cylinderInView): the vertex shader puts strips on the side between
+// the two lines where the eye's lines touch it, and a disc on the end the eye looks onto; it is
+// lit as a mesh is. Its outline is then exact along the side, for fewer triangles, none facing
+// away: a cylinder's mesh sends every segment's strip. (Lit at each pixel from its true
+// surface, as a ball is, it drew slower: its pixels are many.)
 #pragma once
 
 #include "frontend/Gl.h"
@@ -24,12 +31,15 @@ struct LitVariant {
     int pointLights = 0; // 0 to kMaxPointLights
     bool fog = false;
     bool sunlit = true; // false: nothing drawn faces the sun (no shadow, no highlight)
-    bool ball = false;  // a sphere drawn as a fan over its outline (Resources::ballFan)
+    /// A round primitive drawn from what the eye sees of it: a sphere as a fan over its outline
+    /// (Resources::ballFan), a cylinder as its near side and end (Resources::cylinderInView).
+    enum class Outline { None, Ball, Cylinder };
+    Outline outline = Outline::None;
 
     static constexpr int kMaxPointLights = 4;
     /// A number below kCount naming this variant.
     int index() const;
-    static constexpr int kCount = 2 * 2 * (kMaxPointLights + 1) * 2 * 2 * 2;
+    static constexpr int kCount = 2 * 2 * (kMaxPointLights + 1) * 2 * 2 * 3;
 };
 
 /// One compiled variant and where its uniforms are.

@@ -146,6 +146,34 @@ GpuMesh& Resources::ballFan(int segments) {
     return meshes_.emplace(name, upload(d)).first->second;
 }
 
+GpuMesh& Resources::cylinderInView(int segments, bool withEnd) {
+    std::string name = "cylinder in view|" + std::to_string(segments) + (withEnd ? "|end" : "");
+    auto it = meshes_.find(name);
+    if (it != meshes_.end()) return it->second;
+    engine::MeshData d;
+    auto at = [&d] { return static_cast<std::uint32_t>(d.positions.size()); };
+    // The side: strips between the two ends' near arcs, half as many as the disc's segments
+    // (the near arc is at most half of the way round), two at least.
+    const std::uint32_t strips = static_cast<std::uint32_t>(std::max(2, segments / 2));
+    for (std::uint32_t k = 0; k <= strips; ++k)
+        for (float y : {-1.0f, 1.0f})
+            d.positions.push_back({static_cast<float>(k) / static_cast<float>(strips), y, 0});
+    for (std::uint32_t k = 0; k < strips; ++k)
+        d.indices.insert(d.indices.end(),
+                         {2 * k, 2 * k + 1, 2 * k + 3, 2 * k, 2 * k + 3, 2 * k + 2});
+    // The disc of the end in view, fanned from its middle.
+    if (withEnd) {
+        const std::uint32_t hub = at(), n = static_cast<std::uint32_t>(segments);
+        d.positions.push_back({0, 0, 1});
+        for (std::uint32_t k = 0; k < n; ++k)
+            d.positions.push_back({static_cast<float>(k) / static_cast<float>(n), 0, 2});
+        for (std::uint32_t k = 0; k < n; ++k)
+            d.indices.insert(d.indices.end(), {hub, hub + 1 + k, hub + 1 + (k + 1) % n});
+    }
+    d.normals.assign(d.positions.size(), engine::Vector3{0, 0, 1});
+    return meshes_.emplace(name, upload(d)).first->second;
+}
+
 GpuMesh Resources::upload(const engine::MeshData& d) {
     GpuMesh g;
     g.vao = makeVertexArray();

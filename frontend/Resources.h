@@ -58,6 +58,11 @@ public:
     /// circle at z = 0, which the lit shader's ball variant places over a sphere's outline as
     /// the eye sees it (LitProgram.h).
     GpuMesh& ballFan(int segments);
+    /// What the eye sees of a cylinder: strips of points (k / n, y, 0) between the ends' near
+    /// arcs (at y -1 and 1; half as many strips as `segments`, two at least) and, with
+    /// `withEnd`, a disc of `segments` points (k / segments, 0, 2) round its middle (0, 0, 1),
+    /// which the lit shader's cylinder variant places on the cylinder (LitProgram.h).
+    GpuMesh& cylinderInView(int segments, bool withEnd);
     /// Geometry for a mesh, every sub-mesh, as mesh() uploads it (exposed for the stand-in
     /// rules' tests).
     engine::MeshData meshData(const engine::Mesh* m, int detail = 0);

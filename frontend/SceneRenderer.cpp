@@ -39,6 +39,18 @@ bool sunFacing(engine::PrimitiveType shape, const float* m, engine::Vector3 eye,
     return false;
 }
 
+/// Which of `counts` (fewest first) is the fewest segments round a circle of `radiusPixels`
+/// that keep their chords within SceneRenderer::kBallOutlinePixels of it, the last if none
+/// does: a chord of one n-th of the circle lies r (1 - cos(pi / n)) inside it at its middle.
+template <std::size_t N>
+std::size_t fewestSegments(const std::array<int, N>& counts, float radiusPixels) {
+    std::size_t i = 0;
+    while (i + 1 < N && radiusPixels * (1 - std::cos(3.14159265f / static_cast<float>(counts[i]))) >
+                            SceneRenderer::kBallOutlinePixels)
+        ++i;
+    return i;
+}
+
 /// The camera's view and projection for a viewport of `aspect`.
 Mat4 projectionOf(const engine::Camera& c, float aspect) {
     if (c.orthographic()) {
@@ -142,13 +154,18 @@ void SceneRenderer::collect() {
             it.mesh = it.levels->front();
             it.texture = resources_.texture(m ? m->mainTexture() : nullptr);
             it.transparent = m && m->transparent();
-            // A plain opaque sphere, round on every axis and with nothing layered over it, can
-            // be drawn as a ball (a fan over its outline; see LitProgram.h).
+            // A plain opaque sphere or cylinder with nothing layered over it can be drawn from
+            // what the eye sees of it (see LitProgram.h): a sphere when it is round on every
+            // axis, a cylinder when no axis is flattened to nothing.
+            bool plain = count == subMeshes && !it.transparent && it.texture == resources_.white();
             float largest = std::max({scale.x, scale.y, scale.z});
-            bool ball = it.shape == engine::PrimitiveType::Sphere && count == subMeshes &&
-                        !it.transparent && it.texture == resources_.white() && largest > 0 &&
-                        largest - std::min({scale.x, scale.y, scale.z}) <= largest * 1e-4f;
+            float smallest = std::min({scale.x, scale.y, scale.z});
+            bool ball = plain && it.shape == engine::PrimitiveType::Sphere && largest > 0 &&
+                        largest - smallest <= largest * 1e-4f;
             it.ballRadius = ball ? 0.5f * largest : 0; // the sphere primitive's radius is 0.5
+            bool can = plain && it.shape == engine::PrimitiveType::Cylinder &&
+                       std::min({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}) > 0;
+            it.rimRadius = can ? 0.5f * std::max(std::fabs(scale.x), std::fabs(scale.z)) : 0;
             // A layer's geometry is its sub-mesh's: it casts only if nothing under it does.
             it.casts = r.castShadows() && !it.transparent && !(sub == subMeshes - 1 && shadowed);
             if (sub == subMeshes - 1) shadowed = shadowed || it.casts;
@@ -188,20 +205,16 @@ void SceneRenderer::collect() {
 }
 
 GpuMesh* SceneRenderer::ballFan(float radiusPixels) {
-    // The largest radius each fan keeps within kBallOutlinePixels: a chord of n segments lies
-    // r (1 - cos(pi / n)) inside the circle at its middle.
-    static const std::array<float, kBallSegments.size()> fits = [] {
-        std::array<float, kBallSegments.size()> out{};
-        for (std::size_t i = 0; i < out.size(); ++i)
-            out[i] = kBallOutlinePixels /
-                     (1 - std::cos(3.14159265f / static_cast<float>(kBallSegments[i])));
-        return out;
-    }();
-    std::size_t i = 0;
-    while (i + 1 < fits.size() && radiusPixels > fits[i])
-        ++i;
+    std::size_t i = fewestSegments(kBallSegments, radiusPixels);
     if (!balls_[i]) balls_[i] = &resources_.ballFan(kBallSegments[i]);
     return balls_[i];
+}
+
+GpuMesh* SceneRenderer::cylinderInView(float radiusPixels, bool endInView) {
+    std::size_t i = fewestSegments(kCylinderSegments, radiusPixels);
+    GpuMesh*& slot = cylinders_[i][endInView];
+    if (!slot) slot = &resources_.cylinderInView(kCylinderSegments[i], endInView);
+    return slot;
 }
 
 void SceneRenderer::bindInstances(GLuint buffer, std::size_t first) {
@@ -245,12 +258,17 @@ void SceneRenderer::drawBatches(const std::vector<const Item*>& items, GlBuffer&
             // What faces away from the sun needs neither its shadow nor its highlight.
             v.sunlit = items[i]->sunlit;
             v.shadowed = v.shadowed && v.sunlit;
-            v.ball = items[i]->asBall;
+            v.outline = items[i]->outline;
             useLit(v);
             glBindTexture(GL_TEXTURE_2D, items[i]->texture);
         }
+        // What the eye sees of a cylinder faces it by how it is placed, in either winding:
+        // nothing of it is culled.
+        const bool anyWinding = lit && items[i]->outline == LitVariant::Outline::Cylinder;
+        if (anyWinding) glDisable(GL_CULL_FACE);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(j - i));
+        if (anyWinding) glEnable(GL_CULL_FACE);
         ++figures.drawCalls;
         figures.triangles += mesh.triangles * (j - i);
         i = j;
@@ -352,13 +370,30 @@ DrawFigures SceneRenderer::draw(int width, int height) {
             int detail = across > kFineDetailPixels ? 0 : across > kCoarseDetailPixels ? 1 : 2;
             it.mesh = (*it.levels)[static_cast<std::size_t>(detail)];
             // A ball's outline from a perspective eye well outside it is a fan with as many
-            // segments as keep it within kBallOutlinePixels of the true circle.
-            it.asBall = false;
+            // segments as keep it within kBallOutlinePixels of the true circle; a cylinder's
+            // side and end are drawn with as many as keep the nearer end's arcs so.
+            it.outline = LitVariant::Outline::None;
             if (it.ballRadius > 0 && !cam->orthographic()) {
                 float r = it.ballRadius;
                 if (engine::distance(it.center, eye) > kBallNearest * r) {
-                    it.asBall = true;
+                    it.outline = LitVariant::Outline::Ball;
                     it.mesh = ballFan(r * pixelsPerUnit / std::max(local.z, cam->nearClipPlane()));
+                }
+            } else if (it.rimRadius > 0 && !cam->orthographic()) {
+                const float* m = it.instance.model;
+                engine::Vector3 x{m[0], m[1], m[2]}, y{m[4], m[5], m[6]}, z{m[8], m[9], m[10]};
+                engine::Vector3 centre{m[12], m[13], m[14]}, rel = eye - centre;
+                // The eye in the cylinder's own space (radius 0.5, ends at y -1 and 1).
+                float ex = engine::dot(x, rel) / engine::dot(x, x);
+                float ey = engine::dot(y, rel) / engine::dot(y, y);
+                float ez = engine::dot(z, rel) / engine::dot(z, z);
+                if (std::sqrt(ex * ex + ez * ez) > kBallNearest * 0.5f) {
+                    it.outline = LitVariant::Outline::Cylinder;
+                    float nearer =
+                        std::min((toView * (centre + y - eye)).z, (toView * (centre - y - eye)).z);
+                    it.mesh = cylinderInView(it.rimRadius * pixelsPerUnit /
+                                                 std::max(nearer, cam->nearClipPlane()),
+                                             std::fabs(ey) > 1);
                 }
             }
             it.seen = false;

@@ -90,6 +90,13 @@ public:
     static constexpr float kBallNearest = 1.5f;
     static constexpr float kBallOutlinePixels = 1.5f;
     static constexpr std::array<int, 8> kBallSegments = {8, 12, 16, 24, 32, 48, 64, 96};
+    /// Plain cylinders (opaque, untextured) that a perspective eye sees from farther than
+    /// kBallNearest radii of their axis (in their own space) are drawn as what it sees of them:
+    /// the side between the lines where the eye's lines touch it, and the end in view, with
+    /// one of these many segments round (half of them on the side), the fewest that keep the
+    /// ends' arcs within kBallOutlinePixels of the true circles. A cylinder's mesh sends a
+    /// strip for each segment, half facing away and some seen edge on.
+    static constexpr std::array<int, 8> kCylinderSegments = {4, 6, 8, 12, 16, 24, 32, 48};
 
 private:
     struct Instance {
@@ -108,14 +115,17 @@ private:
         GLuint texture;
         bool transparent;
         bool casts;
-        float distance;         // along the current camera's view
-        int slice;              // of depth, nearest 0, in the current camera's main pass
-        bool sunlit;            // whether any side the current camera sees faces the sun
-        float ballRadius;       // a plain sphere's, which may be drawn as a ball; else 0
-        bool asBall;            // drawn as one by the current camera (mesh is then its fan)
-        bool seen;              // by the current camera
-        float radius;           // bounding sphere around the world box, world units
-        engine::Vector3 center; // of the world box
+        float distance;              // along the current camera's view
+        int slice;                   // of depth, nearest 0, in the current camera's main pass
+        bool sunlit;                 // whether any side the current camera sees faces the sun
+        float ballRadius;            // a plain sphere's, which may be drawn as a ball; else 0
+        float rimRadius;             // a plain cylinder's widest, which may be drawn from what the
+                                     // eye sees; else 0
+        LitVariant::Outline outline; // how the current camera draws it from what it sees (mesh
+                                     // is then the ball's fan or the cylinder's side), if it does
+        bool seen;                   // by the current camera
+        float radius;                // bounding sphere around the world box, world units
+        engine::Vector3 center;      // of the world box
         Instance instance;
     };
     /// What a pass draws: depth alone (the shadow map) or lit colours.
@@ -127,6 +137,9 @@ private:
     void bindInstances(GLuint buffer, std::size_t first);
     /// The ball fan for a sphere whose radius covers `radiusPixels` on the screen.
     GpuMesh* ballFan(float radiusPixels);
+    /// What the eye sees of a cylinder whose end circles' radius covers `radiusPixels`, with
+    /// the disc of an end when one is in view.
+    GpuMesh* cylinderInView(float radiusPixels, bool endInView);
     /// The lit variant `v`, compiled on first use; null with `error` when the driver refuses.
     LitProgram* lit(const LitVariant& v, std::string& error);
     /// Switches to variant `v` with the current camera's values.
@@ -166,6 +179,7 @@ private:
     std::vector<ShadowMap::Caster> casterKeys_;
     std::vector<Instance> staging_;
     std::array<GpuMesh*, kBallSegments.size()> balls_{}; // made on first use
+    std::array<std::array<GpuMesh*, 2>, kCylinderSegments.size()> cylinders_{};
 };
 
 } // namespace frontend

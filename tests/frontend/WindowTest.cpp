@@ -160,6 +160,27 @@ TEST(Window, WhatAWallHidesIsNotDrawnAndWhatStandsBeforeItIs) {
     EXPECT_GT(reds(front), redBefore + 2000);
 }
 
+/// What an object covers in a shot: the pixels within its box on the screen (screen y up,
+/// two pixels of margin) that differ from the shot without it, and their mean red.
+struct Cover {
+    int count = 0;
+    double red = 0;
+};
+Cover coverIn(const frontend::Pixels& p, const frontend::Pixels& without, float left, float right,
+              float bottom, float top) {
+    Cover out;
+    for (int y = static_cast<int>(720 - top) - 2; y <= static_cast<int>(720 - bottom) + 2; ++y)
+        for (int x = static_cast<int>(left) - 2; x <= static_cast<int>(right) + 2; ++x) {
+            Rgb a = pixel(p, x, y), b = pixel(without, x, y);
+            if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 40) {
+                ++out.count;
+                out.red += a.r;
+            }
+        }
+    out.red /= std::max(1, out.count);
+    return out;
+}
+
 TEST(Window, APlainSphereIsDrawnAsARoundBallLitAsItsMeshWouldBe) {
     WindowWorld world("Room");
     CRINDLE_NEED_WINDOW(world);
@@ -191,24 +212,9 @@ TEST(Window, APlainSphereIsDrawnAsARoundBallLitAsItsMeshWouldBe) {
         last = s;
     }
     trueArea = std::fabs(trueArea);
-    // What the ball covers: the pixels in that box that differ from the room without it, and
-    // their mean red.
-    struct Cover {
-        int count = 0;
-        double red = 0;
-    };
+    // What the ball covers.
     auto cover = [&](const frontend::Pixels& p) {
-        Cover out;
-        for (int y = static_cast<int>(720 - top) - 2; y <= static_cast<int>(720 - bottom) + 2; ++y)
-            for (int x = static_cast<int>(left) - 2; x <= static_cast<int>(right) + 2; ++x) {
-                Rgb a = pixel(p, x, y), b = pixel(none, x, y);
-                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 40) {
-                    ++out.count;
-                    out.red += a.r;
-                }
-            }
-        out.red /= std::max(1, out.count);
-        return out;
+        return coverIn(p, none, left, right, bottom, top);
     };
 
     engine::GameObject& o = world.runtime.createObject("RedBall");
@@ -243,6 +249,114 @@ TEST(Window, APlainSphereIsDrawnAsARoundBallLitAsItsMeshWouldBe) {
     o.transform().setPosition(from + eye.transform().forward() * 5.5f);
     const frontend::Pixels near = world.shot();
     Rgb middle = pixel(near, 640, 360);
+    EXPECT_GT(middle.r, 3 * middle.g);
+    EXPECT_GT(middle.r, 3 * middle.b);
+}
+
+TEST(Window, APlainCylinderIsDrawnAsWhatTheEyeSeesOfItLitAsItsMeshWouldBe) {
+    WindowWorld world("Room");
+    CRINDLE_NEED_WINDOW(world);
+    world.frames(1);
+    world.find("Canvas")->setActive(false);
+    const frontend::Pixels none = world.shot();
+    const engine::Camera& eye = *world.find("Eye")->getComponent<engine::Camera>();
+
+    // A red cylinder left of the crate: turned so that the eye looks onto an end, then
+    // upright with the eye level between its ends; squashed unevenly.
+    struct Pose {
+        engine::Vector3 position, rotation, scale;
+    };
+    for (const Pose& pose : {Pose{{-4, 1.2f, 3}, {20, 0, 35}, {1.2f, 0.7f, 1.0f}},
+                             Pose{{-4, 2.0f, 3}, {0, 30, 0}, {1.4f, 0.6f, 1.0f}}}) {
+        SCOPED_TRACE(pose.rotation.x);
+        engine::GameObject& o = world.runtime.createObject("RedCylinder");
+        o.transform().setPosition(pose.position);
+        o.transform().setEulerAngles(pose.rotation);
+        o.transform().setLocalScale(pose.scale);
+        auto& r = o.addComponent<engine::MeshRenderer>();
+        r.setMesh(engine::primitiveMesh(engine::PrimitiveType::Cylinder));
+        r.setCastShadows(false); // (so that only its own pixels differ from the room's)
+        auto red = std::make_shared<engine::Material>();
+        red->setColor({0.9f, 0.05f, 0.05f, 1});
+        r.setSharedMaterial(red);
+
+        // Its true outline on the screen: the hull of its two end circles, projected (z says
+        // which end a point is on): arcs of the ends and the side's two lines.
+        std::vector<engine::Vector3> rims;
+        for (float y : {-1.0f, 1.0f})
+            for (int k = 0; k < 720; ++k) {
+                float a = 6.2831853f * static_cast<float>(k) / 720;
+                engine::Vector3 s = eye.worldToScreenPoint(
+                    o.transform().transformPoint({0.5f * std::cos(a), y, 0.5f * std::sin(a)}));
+                rims.push_back({s.x, s.y, y});
+            }
+        std::sort(rims.begin(), rims.end(), [](engine::Vector3 a, engine::Vector3 b) {
+            return a.x < b.x || (a.x == b.x && a.y < b.y);
+        });
+        std::vector<engine::Vector3> hull;
+        auto turn = [](engine::Vector3 from, engine::Vector3 a, engine::Vector3 b) {
+            return (a.x - from.x) * (b.y - from.y) - (a.y - from.y) * (b.x - from.x);
+        };
+        for (int pass = 0; pass < 2; ++pass) {
+            const std::size_t base = hull.size();
+            for (engine::Vector3 q : rims) {
+                while (hull.size() >= base + 2 && turn(hull[hull.size() - 2], hull.back(), q) <= 0)
+                    hull.pop_back();
+                hull.push_back(q);
+            }
+            hull.pop_back();
+            std::reverse(rims.begin(), rims.end());
+        }
+        double trueArea = 0, around = 0, arcs = 0;
+        float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+        for (std::size_t i = 0; i < hull.size(); ++i) {
+            engine::Vector3 a = hull[i], b = hull[(i + 1) % hull.size()];
+            trueArea += (a.x * b.y - b.x * a.y) / 2;
+            around += std::hypot(b.x - a.x, b.y - a.y);
+            if (a.z == b.z) arcs += std::hypot(b.x - a.x, b.y - a.y);
+            left = std::min(left, a.x), right = std::max(right, a.x);
+            bottom = std::min(bottom, a.y), top = std::max(top, a.y);
+        }
+        trueArea = std::fabs(trueArea);
+        auto cover = [&](const frontend::Pixels& p) {
+            return coverIn(p, none, left, right, bottom, top);
+        };
+
+        // What the eye sees of it: within its outline, short of it by no more than the ends'
+        // arcs' allowance, and by half a pixel along the side's lines.
+        const Cover seen = cover(world.shot());
+        const std::size_t seenTriangles = world.window->figures().triangles;
+        EXPECT_LT(seen.count, trueArea + 0.5 * around);
+        EXPECT_GT(seen.count, trueArea - frontend::SceneRenderer::kBallOutlinePixels * arcs -
+                                  0.5 * (around - arcs));
+
+        // The same cylinder as a mesh of one part (composed meshes are drawn as meshes, here
+        // sixteen segments round): about as many pixels, with more triangles, lit alike (the
+        // sun, its shadow and the lamp on the true surface).
+        auto composed = std::make_shared<engine::Mesh>();
+        composed->name = "can";
+        composed->parts.push_back({engine::PrimitiveType::Cylinder});
+        r.setMesh(composed);
+        const Cover mesh = cover(world.shot());
+        EXPECT_NEAR(mesh.count, seen.count, 0.02 * trueArea);
+        EXPECT_LE(seenTriangles + 20, world.window->figures().triangles);
+        EXPECT_NEAR(seen.red, mesh.red, 6);
+        o.setActive(false);
+        world.runtime.destroy(o);
+    }
+
+    // An eye close to the axis sees the mesh (the lines touching the side are of no use
+    // there): the near end still fills the view's middle.
+    engine::GameObject& o = world.runtime.createObject("RedCylinder");
+    o.transform().setPosition(eye.transform().position() + eye.transform().forward() * 6);
+    o.transform().setRotation(eye.transform().rotation() * engine::Quaternion::euler({90, 0, 0}));
+    o.transform().setLocalScale({8, 1, 8});
+    auto& r = o.addComponent<engine::MeshRenderer>();
+    r.setMesh(engine::primitiveMesh(engine::PrimitiveType::Cylinder));
+    auto red = std::make_shared<engine::Material>();
+    red->setColor({0.9f, 0.05f, 0.05f, 1});
+    r.setSharedMaterial(red);
+    Rgb middle = pixel(world.shot(), 640, 360);
     EXPECT_GT(middle.r, 3 * middle.g);
     EXPECT_GT(middle.r, 3 * middle.b);
 }
