@@ -1,6 +1,7 @@
 // Starting the built crindle executable from a test, with its output caught in files.
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -32,13 +33,41 @@ inline std::string slurp(const fs::path& file) {
     return s.str();
 }
 
-/// A folder of its own for each test.
+/// Removes the scratch folders a test made once it has ended without failing; a failed test's
+/// are kept, to be looked at. (Their names carry the process id, so that builds testing at once
+/// do not share them: left behind, every run would add its own.)
+class ScratchSweeper : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestEnd(const ::testing::TestInfo& info) override {
+        std::error_code ignored;
+        if (!info.result()->Failed())
+            for (const fs::path& f : folders)
+                fs::remove_all(f, ignored);
+        folders.clear();
+    }
+    std::vector<fs::path> folders;
+};
+
+/// The sweeper, handed to the test run the first time a scratch folder is made (it owns it).
+inline ScratchSweeper& scratchSweeper() {
+    static ScratchSweeper* sweeper = [] {
+        auto* s = new ScratchSweeper;
+        ::testing::UnitTest::GetInstance()->listeners().Append(s);
+        return s;
+    }();
+    return *sweeper;
+}
+
+/// A folder of its own for each test, gone again unless the test fails.
 inline fs::path scratch() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path folder = fs::temp_directory_path() /
-                      ("crindle-cli-" + std::to_string(::getpid()) + "-" + info->name());
+    std::string name = info->name(); // a parameterised test's is "Name/Case"
+    std::replace(name.begin(), name.end(), '/', '-');
+    fs::path folder =
+        fs::temp_directory_path() / ("crindle-cli-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(folder);
     fs::create_directories(folder);
+    scratchSweeper().folders.push_back(folder);
     return folder;
 }
 
