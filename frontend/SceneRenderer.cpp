@@ -41,12 +41,14 @@ bool sunFacing(engine::PrimitiveType shape, const float* m, engine::Vector3 eye,
 
 /// Which of `counts` (fewest first) is the fewest segments round a circle of `radiusPixels`
 /// that keep their chords within SceneRenderer::kBallOutlinePixels of it, the last if none
-/// does: a chord of one n-th of the circle lies r (1 - cos(pi / n)) inside it at its middle.
+/// does: a chord of one n-th of the circle lies r (1 - cos(pi / n)) inside it at its middle, so
+/// n must reach pi / acos(1 - allowance / r) (one inverse cosine an object, asked every frame).
 template <std::size_t N>
 std::size_t fewestSegments(const std::array<int, N>& counts, float radiusPixels) {
+    const float ratio = SceneRenderer::kBallOutlinePixels / std::max(radiusPixels, 1e-6f);
+    const float needed = ratio >= 2 ? 0 : 3.14159265f / std::acos(1 - ratio);
     std::size_t i = 0;
-    while (i + 1 < N && radiusPixels * (1 - std::cos(3.14159265f / static_cast<float>(counts[i]))) >
-                            SceneRenderer::kBallOutlinePixels)
+    while (i + 1 < N && static_cast<float>(counts[i]) < needed)
         ++i;
     return i;
 }
