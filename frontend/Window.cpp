@@ -1,6 +1,9 @@
 #include "frontend/Window.h"
 
+#include "frontend/RasteriserThreads.h"
+
 #include <SDL.h>
+#include <cstring>
 #include <epoxy/gl.h>
 
 namespace frontend {
@@ -51,6 +54,9 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string& error)
     }
     w->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!w->vsync_) SDL_GL_SetSwapInterval(0);
+    // Mesa's software rasteriser: its threads each on a core of their own.
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (renderer && std::strstr(renderer, "llvmpipe")) spreadRasteriserThreads();
     return w;
 }
 

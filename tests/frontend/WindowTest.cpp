@@ -11,8 +11,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <epoxy/gl.h>
+#include <filesystem>
+#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <set>
 
 namespace test {
@@ -359,6 +364,39 @@ TEST(Window, APlainCylinderIsDrawnAsWhatTheEyeSeesOfItLitAsItsMeshWouldBe) {
     Rgb middle = pixel(world.shot(), 640, 360);
     EXPECT_GT(middle.r, 3 * middle.g);
     EXPECT_GT(middle.r, 3 * middle.b);
+}
+
+TEST(Window, OnASoftwareRasteriserEachOfItsThreadsKeepsACoreOfItsOwn) {
+    WindowWorld world("Room");
+    CRINDLE_NEED_WINDOW(world);
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!renderer || !std::strstr(renderer, "llvmpipe"))
+        GTEST_SKIP() << "the driver is not Mesa's software rasteriser";
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    std::vector<int> cores;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &allowed)) cores.push_back(c);
+    if (cores.size() < 2) GTEST_SKIP() << "one core only: nothing to spread";
+    world.frames(2);
+    // Thread llvmpipe-k holds the k-th core allowed, and only it (a window opened before
+    // this one may have left threads of the same names: each holds its core too).
+    int seen = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (!std::getline(comm, name) || name.rfind("llvmpipe-", 0) != 0) continue;
+        ++seen;
+        cpu_set_t held;
+        CPU_ZERO(&held);
+        ASSERT_EQ(sched_getaffinity(std::stoi(task.path().filename().string()), sizeof held, &held),
+                  0);
+        const int k = std::stoi(name.substr(9));
+        EXPECT_EQ(CPU_COUNT(&held), 1) << name;
+        EXPECT_TRUE(CPU_ISSET(cores[static_cast<std::size_t>(k) % cores.size()], &held)) << name;
+    }
+    EXPECT_GT(seen, 0) << "no rasteriser threads found";
 }
 
 TEST(Window, AssetsThatCannotBeHadAreNamedOnceAndStoodInFor) {
