@@ -75,13 +75,14 @@ Frontend::~Frontend() {
 }
 
 void Frontend::draw() {
-    figures_ = scene_->draw(width_, height_);
+    target_ = window_->beginFrame(width_, height_);
+    figures_ = scene_->draw(target_);
     ui_->setPressed(input_ ? input_->pressed() : nullptr);
-    figures_.drawCalls += ui_->draw(width_, height_);
+    figures_.drawCalls += ui_->draw(target_);
     float dp = window_->width() > 0 ? static_cast<float>(window_->drawableWidth()) /
                                           static_cast<float>(window_->width())
                                     : 1.0f;
-    figures_.drawCalls += overlay_->draw(*ui_, width_, height_, dp);
+    figures_.drawCalls += overlay_->draw(*ui_, target_, dp);
     drew_ = true;
 }
 
@@ -150,7 +151,7 @@ bool Frontend::step(double realDelta) {
     if (!drew_) draw(); // a runtime torn down mid-frame still leaves a picture
     if (sound_) sound_->update(runtime_, realDelta);
     if (capture_) {
-        captured_ = readPixels(width_, height_);
+        captured_ = readPixels(width_, height_, target_.topDown);
         capture_ = false;
     }
     window_->swap();
@@ -186,7 +187,7 @@ int Frontend::run(std::ostream& out) {
     int code = 0;
     if (options_.screenshot) {
         std::string error;
-        if (captured_.rgba.empty()) captured_ = readPixels(width_, height_);
+        if (captured_.rgba.empty()) captured_ = readPixels(width_, height_, target_.topDown);
         if (!writePng(*options_.screenshot, captured_, error)) {
             engine::Log::error("screenshot: " + error);
             code = 1;

@@ -103,6 +103,7 @@ private:
     int drawHook_ = -1;
     bool drew_ = false;
     DrawFigures figures_;
+    FrameTarget target_; // where the frame in the making is drawn
     int width_ = 0, height_ = 0;
     bool capture_ = false;
     Pixels captured_;

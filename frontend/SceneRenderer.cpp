@@ -313,7 +313,8 @@ void SceneRenderer::useLit(const LitVariant& v) {
     }
 }
 
-DrawFigures SceneRenderer::draw(int width, int height) {
+DrawFigures SceneRenderer::draw(const FrameTarget& target) {
+    const int width = target.width, height = target.height;
     DrawFigures figures;
     collect();
     auto cameras = engine::Camera::allCameras();
@@ -478,8 +479,11 @@ DrawFigures SceneRenderer::draw(int width, int height) {
             }
         }
 
-        glViewport(vx, vy, vw, vh);
-        glScissor(vx, vy, vw, vh);
+        // A camera's rectangle is measured from the bottom; a target kept top first has its
+        // bottom row last.
+        const int rowsFrom = target.topDown ? height - vy - vh : vy;
+        glViewport(vx, rowsFrom, vw, vh);
+        glScissor(vx, rowsFrom, vw, vh);
         glEnable(GL_SCISSOR_TEST);
         engine::Color bg = cam->backgroundColor();
         glClearColor(bg.r, bg.g, bg.b, 1);
@@ -508,6 +512,11 @@ DrawFigures SceneRenderer::draw(int width, int height) {
         // The values every lit variant takes for this camera.
         LitUniforms& u = litUniforms_;
         u.viewProj = viewProj;
+        // Clip space's y turned over for a target kept top first (the culling above and the
+        // levels of detail keep the camera's own).
+        if (target.topDown)
+            for (int col = 0; col < 4; ++col)
+                u.viewProj.at(1, col) = -u.viewProj.at(1, col);
         u.lightLookup = shadows ? shadow_.lookup() : Mat4{};
         u.sunDir = sunDir;
         u.sunColor = sun ? rgb(sun->color(), sun->intensity()) : engine::Vector3{};
@@ -541,7 +550,8 @@ DrawFigures SceneRenderer::draw(int width, int height) {
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        glFrontFace(GL_CW);
+        // Turning the picture's rows over turns its triangles' winding too.
+        glFrontFace(target.topDown ? GL_CCW : GL_CW);
         glDisable(GL_BLEND);
         // Nearest first within each run, so hidden surfaces mostly fail the depth test before
         // they are lit. (A depth pass before the colours lit each pixel once, but drawing every

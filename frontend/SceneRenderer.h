@@ -23,6 +23,7 @@
 // farthest first.
 #pragma once
 
+#include "frontend/FrameTarget.h"
 #include "frontend/Gl.h"
 #include "frontend/LitProgram.h"
 #include "frontend/Mat4.h"
@@ -53,8 +54,8 @@ public:
     /// Compiles the shaders and makes the shadow map; false with `error` when the driver
     /// refuses them.
     bool init(std::string& error);
-    /// Draws every camera into the current framebuffer of `width` x `height` pixels.
-    DrawFigures draw(int width, int height);
+    /// Draws every camera into `target` (bound).
+    DrawFigures draw(const FrameTarget& target);
 
     /// A round mesh whose bounding radius covers more pixels than this is drawn at full
     /// detail, one over the coarse figure at the middle level, a smaller one at the coarsest.

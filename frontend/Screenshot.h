@@ -8,8 +8,9 @@
 
 namespace frontend {
 
-/// The current read framebuffer's pixels, top row first.
-Pixels readPixels(int width, int height);
+/// The current read framebuffer's pixels, top row first; `topDown` when it keeps its rows so
+/// (FrameTarget::topDown), else bottom first as GL's own.
+Pixels readPixels(int width, int height, bool topDown);
 /// Writes the pixels as a PNG; false with `error` when the file cannot be written.
 bool writePng(const std::filesystem::path& file, const Pixels& pixels, std::string& error);
 

@@ -260,7 +260,8 @@ void ServiceOverlay::detach() {
     pressed_.reset();
 }
 
-int ServiceOverlay::draw(UiRenderer& ui, int width, int height, float dp) {
+int ServiceOverlay::draw(UiRenderer& ui, const FrameTarget& target, float dp) {
+    const int width = target.width, height = target.height;
     platform::ScreenView view;
     if (auto* sb = sandboxes()) view = sb->screen();
     // Ratings chosen in dialogs that have gone are forgotten.
@@ -270,7 +271,7 @@ int ServiceOverlay::draw(UiRenderer& ui, int width, int height, float dp) {
     });
     layout_ = layoutOverlay(view, width, height, dp, stars_);
     if (layout_.parts.empty()) return 0;
-    ui.begin(width, height);
+    ui.begin(target);
     for (const OverlayPart& part : layout_.parts) {
         Color fill = part.fill;
         if (pressed_ && *pressed_ == part.action && part.action.kind != Kind::Block)

@@ -13,6 +13,7 @@
 
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
+#include "frontend/FrameTarget.h"
 #include "platform/sandbox/SandboxScreen.h"
 
 #include <functional>
@@ -87,7 +88,7 @@ public:
     /// Tells them the person has gone: what waited for them ends as it would without one.
     void detach();
     /// Draws what the sandboxes show now over everything else; returns the draw calls made.
-    int draw(UiRenderer& ui, int width, int height, float dp);
+    int draw(UiRenderer& ui, const FrameTarget& target, float dp);
     /// A press and a release of the pointer in screen pixels; true when the overlay took it
     /// (the game must not see it). A click acts when press and release hit the same part.
     bool press(engine::Vector2 p);

@@ -60,12 +60,14 @@ bool ShadowMap::init(std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     fbo_ = makeFramebuffer();
+    GLint drawnInto = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawnInto);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_.get());
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map_.get(), 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
     bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawnInto));
     if (!complete) {
         error = "the shadow map's framebuffer is incomplete";
         return false;
@@ -139,6 +141,7 @@ bool ShadowMap::prepare(const engine::Camera& cam, float aspect, engine::Vector3
 }
 
 void ShadowMap::begin() {
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawnInto_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_.get());
     glViewport(0, 0, kSize, kSize);
     glDisable(GL_SCISSOR_TEST);
@@ -155,7 +158,7 @@ void ShadowMap::begin() {
 
 void ShadowMap::end() {
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawnInto_));
 }
 
 Mat4 ShadowMap::lookup() const {

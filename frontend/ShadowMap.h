@@ -59,7 +59,7 @@ public:
                  const Bounds& scene, const std::vector<Caster>& casters);
     /// Binds the map's framebuffer and clears it, for the casters' depth.
     void begin();
-    /// Back to the window's framebuffer.
+    /// Back to the framebuffer bound before begin().
     void end();
 
     /// World to the light's clip space, for drawing into the map.
@@ -72,6 +72,7 @@ public:
 
 private:
     GlFramebuffer fbo_;
+    GLint drawnInto_ = 0; // the framebuffer bound before begin()
     GlTexture map_;
     Mat4 view_, lightViewProj_;
     Bounds box_;                // the map's box in the light's view space

@@ -25,10 +25,11 @@ const char* kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 uniform vec2 uScreen;
+uniform float uRowsDown; // -1 when the target keeps its rows top first
 out vec2 vUv;
 void main() {
     vUv = aUv;
-    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4((aPos / uScreen * 2.0 - 1.0) * vec2(1.0, uRowsDown), 0.0, 1.0);
 }
 )";
 
@@ -147,10 +148,10 @@ const UiRenderer::TextImage* UiRenderer::textImage(const std::string& text, int 
     return &texts_.emplace(key, std::move(img)).first->second;
 }
 
-void UiRenderer::begin(int width, int height) {
+void UiRenderer::begin(const FrameTarget& target) {
     drawCalls_ = 0;
-    width_ = std::max(1, width);
-    height_ = std::max(1, height);
+    width_ = std::max(1, target.width);
+    height_ = std::max(1, target.height);
     glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -159,6 +160,7 @@ void UiRenderer::begin(int width, int height) {
     glUseProgram(program_.get());
     glUniform2f(glGetUniformLocation(program_.get(), "uScreen"), static_cast<float>(width_),
                 static_cast<float>(height_));
+    glUniform1f(glGetUniformLocation(program_.get(), "uRowsDown"), target.topDown ? -1.0f : 1.0f);
     glUniform1i(glGetUniformLocation(program_.get(), "uTex"), 0);
     glUniform1i(glGetUniformLocation(program_.get(), "uMask"), 1);
     glBindVertexArray(vao_.get());
@@ -264,9 +266,9 @@ void UiRenderer::drawElement(const engine::GameObject& o) {
     }
 }
 
-int UiRenderer::draw(int width, int height) {
+int UiRenderer::draw(const FrameTarget& target) {
     ++frame_;
-    begin(width, height);
+    begin(target);
     for (engine::Canvas* canvas : engine::canvasesInDrawingOrder())
         for (engine::GameObject* o : engine::elementsInDrawingOrder(*canvas))
             drawElement(*o);

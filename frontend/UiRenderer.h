@@ -5,6 +5,7 @@
 // its reference resolution, scaled to the window.
 #pragma once
 
+#include "frontend/FrameTarget.h"
 #include "frontend/Gl.h"
 
 #include <filesystem>
@@ -34,7 +35,7 @@ public:
     bool init(std::string& error, const std::filesystem::path& font = defaultFont());
     /// Draws every canvas onto a framebuffer of `width` x `height` pixels; returns the draw
     /// calls made.
-    int draw(int width, int height);
+    int draw(const FrameTarget& target);
     /// The element the pointer holds down (drawn with the pressed look), or null.
     void setPressed(const engine::GameObject* pressed) { pressed_ = pressed; }
 
@@ -45,7 +46,7 @@ public:
                    const engine::Color& color);
     /// Starts drawing rectangles and labels onto a `width` x `height` framebuffer; end()
     /// finishes and returns the draw calls made since.
-    void begin(int width, int height);
+    void begin(const FrameTarget& target);
     int end();
 
     static std::filesystem::path defaultFont();

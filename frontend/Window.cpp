@@ -1,6 +1,7 @@
 #include "frontend/Window.h"
 
 #include "frontend/RasteriserThreads.h"
+#include "frontend/RenderAhead.h"
 
 #include <SDL.h>
 #include <cstring>
@@ -54,13 +55,20 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string& error)
     }
     w->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!w->vsync_) SDL_GL_SetSwapInterval(0);
-    // Mesa's software rasteriser: its threads each on a core of their own.
+    // Mesa's software rasteriser: its threads each on a core of their own, and frames drawn
+    // ahead of the one shown (RenderAhead), in a window a person sees (SDL's offscreen driver
+    // shows nothing, and its tests wait for each frame to be finished).
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (renderer && std::strstr(renderer, "llvmpipe")) spreadRasteriserThreads();
+    if (renderer && std::strstr(renderer, "llvmpipe")) {
+        spreadRasteriserThreads();
+        if (std::strcmp(w->driver(), "x11") == 0)
+            w->ahead_ = RenderAhead::start(w->window_, w->context_);
+    }
     return w;
 }
 
 Window::~Window() {
+    ahead_.reset(); // its context goes before the window's
     if (captured_) SDL_SetRelativeMouseMode(SDL_FALSE);
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
@@ -90,8 +98,17 @@ int Window::height() const {
 void Window::setSize(int width, int height) {
     SDL_SetWindowSize(window_, width, height);
 }
+FrameTarget Window::beginFrame(int width, int height) {
+    if (ahead_) return ahead_->beginFrame(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return {0, width, height, false};
+}
+
 void Window::swap() {
-    SDL_GL_SwapWindow(window_);
+    if (ahead_)
+        ahead_->present();
+    else
+        SDL_GL_SwapWindow(window_);
 }
 
 void Window::toggleFullscreen() {

@@ -4,12 +4,16 @@
 // and the pointer capture that mouse look needs. Works under X and under SDL's offscreen driver.
 #pragma once
 
+#include "frontend/FrameTarget.h"
+
 #include <memory>
 #include <string>
 
 struct SDL_Window;
 
 namespace frontend {
+
+class RenderAhead;
 
 class Window {
 public:
@@ -34,7 +38,13 @@ public:
     int width() const;
     int height() const;
     void setSize(int width, int height);
+    /// Where this frame is drawn, at `width` x `height` (bound): the window's framebuffer, or
+    /// on a software rasteriser a framebuffer of the frame's own (RenderAhead).
+    FrameTarget beginFrame(int width, int height);
+    /// Shows the frame: swaps, or with RenderAhead shows the frame before it.
     void swap();
+    /// Whether frames are drawn ahead of the one shown (RenderAhead).
+    bool drawsAhead() const { return ahead_ != nullptr; }
 
     bool fullscreen() const { return fullscreen_; }
     void toggleFullscreen();
@@ -51,6 +61,7 @@ private:
     Window() = default;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    std::unique_ptr<RenderAhead> ahead_;
     bool fullscreen_ = false;
     int windowedWidth_ = 0, windowedHeight_ = 0; // the size before full screen
     bool captured_ = false;

@@ -22,6 +22,7 @@
 #include <unistd.h>
 #ifdef CRINDLE_TEST_X11
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #endif
 
 extern char** environ;
@@ -276,5 +277,56 @@ TEST(Xvfb, HoldingWMovesThePlayerForward) {
     EXPECT_GT(moved, 0.5f) << "the player walked " << moved;
     EXPECT_NEAR(player->transform().position().x, 0, 0.05f);
 }
+
+#ifdef CRINDLE_TEST_X11
+/// What the X server shows in the window, top row first, as the game's screenshots are.
+frontend::Pixels windowImage(WindowWorld& world) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    frontend::Pixels p;
+    if (!SDL_GetWindowWMInfo(world.window->window().sdl(), &info) ||
+        info.subsystem != SDL_SYSWM_X11)
+        return p;
+    frontend::Window& w = world.window->window();
+    XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, 0, 0,
+                              static_cast<unsigned>(w.drawableWidth()),
+                              static_cast<unsigned>(w.drawableHeight()), AllPlanes, ZPixmap);
+    if (!image) return p;
+    p.width = image->width;
+    p.height = image->height;
+    p.rgba.resize(static_cast<std::size_t>(p.width * p.height * 4));
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            unsigned long v = XGetPixel(image, x, y);
+            unsigned char* px = p.rgba.data() + (static_cast<std::size_t>(y) * p.width + x) * 4;
+            px[0] = static_cast<unsigned char>(v >> 16);
+            px[1] = static_cast<unsigned char>(v >> 8);
+            px[2] = static_cast<unsigned char>(v);
+            px[3] = 255;
+        }
+    XDestroyImage(image);
+    return p;
+}
+
+TEST(Xvfb, OnASoftwareRasteriserTheWindowShowsEachFrameOneFrameLaterAsItWasDrawn) {
+    WindowWorld world("Room");
+    CRINDLE_NEED_WINDOW(world);
+    if (!underXvfb()) GTEST_SKIP() << "needs Xvfb (scripts/install-deps.sh installs it)";
+    if (!world.window->window().drawsAhead())
+        GTEST_SKIP() << "frames are drawn ahead only on Mesa's software rasteriser";
+    world.frames(3);
+    // Frame k with the menu, frame k + 1 without, each read back as it was drawn. A read
+    // hands its frame to the driver at once, before the frame ahead of it is shown.
+    const frontend::Pixels withMenu = world.shot();
+    world.find("Canvas/Menu")->setActive(false);
+    const frontend::Pixels without = world.shot();
+    ASSERT_FALSE(withMenu.rgba == without.rgba) << "the menu made no difference";
+    // After frame k + 1's swap the window shows frame k, to the pixel (the copy is the frame's
+    // own bytes, top row first); after the next swap, frame k + 1.
+    EXPECT_TRUE(windowImage(world).rgba == withMenu.rgba);
+    world.frames(1);
+    EXPECT_TRUE(windowImage(world).rgba == without.rgba);
+}
+#endif
 
 } // namespace test
