@@ -32,6 +32,11 @@ std::unique_ptr<RenderAhead> RenderAhead::start(SDL_Window* window, void* window
     for (GlFramebuffer& f : r->copyFrom_)
         f = makeFramebuffer();
     SDL_GL_MakeCurrent(window, drawing);
+    // A driver that cannot draw into these buffers leaves the window to draw directly (the
+    // destructor makes the window's context current again).
+    r->resize(1, 1);
+    glBindFramebuffer(GL_FRAMEBUFFER, r->target_[0].get());
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return nullptr;
     return r;
 }
 

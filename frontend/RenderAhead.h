@@ -38,8 +38,8 @@ namespace frontend {
 class RenderAhead {
 public:
     /// Makes the drawing context (and leaves it current), or returns null with the window's
-    /// context current again when the driver cannot share or would finish a context's work at
-    /// every switch.
+    /// context current again when the driver cannot share, would finish a context's work at
+    /// every switch, or cannot draw into the frames' buffers.
     static std::unique_ptr<RenderAhead> start(SDL_Window* window, void* windowContext);
     /// Waits for the frame in hand, frees the frames' buffers and the drawing context.
     ~RenderAhead();
