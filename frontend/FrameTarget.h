@@ -1,11 +1,10 @@
-// Where a frame is drawn.
+// The framebuffer a frame is drawn into (bound by the window before drawing): its size, and
+// the order of its rows.
 #pragma once
 
 namespace frontend {
 
 struct FrameTarget {
-    /// The framebuffer to draw into: 0 for the window's own.
-    unsigned framebuffer = 0;
     int width = 1, height = 1;
     /// Rows stored top first, as the window keeps them, instead of GL's bottom first: the
     /// renderers then turn their clip space's y over (and with it which winding faces the

@@ -1,6 +1,5 @@
 #include "frontend/RasteriserThreads.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>

@@ -63,7 +63,7 @@ void RenderAhead::waitForFrameInHand() {
 FrameTarget RenderAhead::beginFrame(int width, int height) {
     if (width != width_ || height != height_) resize(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, target_[current_].get());
-    return {target_[current_].get(), width, height, true};
+    return {width, height, true};
 }
 
 void RenderAhead::resize(int width, int height) {

@@ -33,8 +33,7 @@ public:
     /// Compiles the shader and opens the font; a font that cannot be read is one error line,
     /// and texts are then drawn as plain bars. False only when GL refuses the shader.
     bool init(std::string& error, const std::filesystem::path& font = defaultFont());
-    /// Draws every canvas onto a framebuffer of `width` x `height` pixels; returns the draw
-    /// calls made.
+    /// Draws every canvas onto `target`; returns the draw calls made.
     int draw(const FrameTarget& target);
     /// The element the pointer holds down (drawn with the pressed look), or null.
     void setPressed(const engine::GameObject* pressed) { pressed_ = pressed; }
@@ -44,8 +43,8 @@ public:
     /// Draws a text centred in a rectangle; returns whether a font was there to draw it.
     bool drawLabel(const std::string& text, float x, float y, float w, float h, int pixelSize,
                    const engine::Color& color);
-    /// Starts drawing rectangles and labels onto a `width` x `height` framebuffer; end()
-    /// finishes and returns the draw calls made since.
+    /// Starts drawing rectangles and labels onto `target`; end() finishes and returns the draw
+    /// calls made since.
     void begin(const FrameTarget& target);
     int end();
 

@@ -101,7 +101,7 @@ void Window::setSize(int width, int height) {
 FrameTarget Window::beginFrame(int width, int height) {
     if (ahead_) return ahead_->beginFrame(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return {0, width, height, false};
+    return {width, height, false};
 }
 
 void Window::swap() {
