@@ -7,10 +7,15 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#ifdef CRINDLE_TEST_X11
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
 
 namespace test {
 
@@ -70,6 +75,41 @@ private:
     int code_ = -1;
     fs::path out_, err_;
 };
+
+/// Waits until the game's window (found by its title) shows a picture, as a person would
+/// before reaching for the keys: the first frames load the scene and compile shaders, which
+/// under a sanitizer take long enough for a short key press to fall within one of them. False
+/// after 30 seconds.
+bool waitForPicture() {
+#ifdef CRINDLE_TEST_X11
+    FILE* found = popen("xdotool search --sync --name '^Crindle$' 2>/dev/null", "r");
+    if (!found) return false;
+    unsigned long id = 0;
+    bool read = std::fscanf(found, "%lu", &id) == 1;
+    pclose(found);
+    Display* display = read ? XOpenDisplay(nullptr) : nullptr;
+    if (!display) return false;
+    bool shown = false;
+    for (int i = 0; i < 300 && !shown; ++i) {
+        XWindowAttributes at;
+        if (XGetWindowAttributes(display, id, &at) && at.width > 0 && at.height > 0)
+            if (XImage* image = XGetImage(display, id, 0, 0, static_cast<unsigned>(at.width),
+                                          static_cast<unsigned>(at.height), AllPlanes, ZPixmap)) {
+                // An unpainted window is black.
+                for (int y = 0; y < image->height && !shown; y += 8)
+                    for (int x = 0; x < image->width && !shown; x += 8)
+                        shown = (XGetPixel(image, x, y) & 0xffffff) != 0;
+                XDestroyImage(image);
+            }
+        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    XCloseDisplay(display);
+    return shown;
+#else
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    return true;
+#endif
+}
 
 #define CRINDLE_NEED_XDOTOOL_HERE()                                                                \
     if (!underXvfb() || !onPath("xdotool"))                                                        \
@@ -140,6 +180,7 @@ TEST(Record, ASessionPlayedInTheWindowReplaysHeadlessToTheSameEnd) {
               folder);
     ASSERT_TRUE(game.running());
     ASSERT_TRUE(xdotool({"search", "--sync", "--name", "^Crindle$", "windowmove", "0", "0"}));
+    ASSERT_TRUE(waitForPicture()) << game.output();
     // Walk up to the shelf, take the cup, open the menu and collect coins.
     ASSERT_TRUE(xdotool({"mousemove", "640", "360", "sleep", "0.3", "keydown", "w", "sleep", "0.6",
                          "keyup", "w", "sleep", "0.3", "key", "f", "sleep", "0.3"}));
@@ -251,6 +292,7 @@ TEST(Record, AFixedStepSessionWritesOneStepAndReplays) {
               folder);
     ASSERT_TRUE(game.running());
     ASSERT_TRUE(xdotool({"search", "--sync", "--name", "^Crindle$", "windowmove", "0", "0"}));
+    ASSERT_TRUE(waitForPicture()) << game.output();
     ASSERT_TRUE(xdotool({"mousemove", "640", "360", "sleep", "0.3", "keydown", "d", "sleep", "0.4",
                          "keyup", "d", "sleep", "0.3"}));
     ASSERT_EQ(game.close(), 0) << game.output();
