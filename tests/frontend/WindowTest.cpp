@@ -26,6 +26,17 @@ namespace {
 
 using ::testing::HasSubstr;
 
+/// Gives `o` a primitive's mesh in one plain colour; the renderer, for more settings.
+engine::MeshRenderer& drawAs(engine::GameObject& o, engine::PrimitiveType shape,
+                             engine::Color colour) {
+    auto& r = o.addComponent<engine::MeshRenderer>();
+    r.setMesh(engine::primitiveMesh(shape));
+    auto material = std::make_shared<engine::Material>();
+    material->setColor(colour);
+    r.setSharedMaterial(material);
+    return r;
+}
+
 /// Pixels in the rectangle (top-left x, y, size w, h) close to `c`.
 int countNear(const frontend::Pixels& p, int x, int y, int w, int h, Rgb c, int tolerance = 24) {
     int n = 0;
@@ -149,11 +160,7 @@ TEST(Window, WhatAWallHidesIsNotDrawnAndWhatStandsBeforeItIs) {
     engine::GameObject& o = world.runtime.createObject("BehindTheWall");
     o.transform().setPosition({0, 1.2f, 12});
     o.transform().setLocalScale({3, 2, 1});
-    auto& r = o.addComponent<engine::MeshRenderer>();
-    r.setMesh(engine::primitiveMesh(engine::PrimitiveType::Box));
-    auto red = std::make_shared<engine::Material>();
-    red->setColor({1, 0, 0, 1});
-    r.setSharedMaterial(red);
+    drawAs(o, engine::PrimitiveType::Box, {1, 0, 0, 1});
     const frontend::Pixels& behind = world.shot();
     EXPECT_EQ(world.window->figures().occluded, hiddenBefore + 1);
     EXPECT_NEAR(reds(behind), redBefore, 50); // the shadow map's fit takes in the new box
@@ -225,11 +232,7 @@ TEST(Window, APlainSphereIsDrawnAsARoundBallLitAsItsMeshWouldBe) {
     engine::GameObject& o = world.runtime.createObject("RedBall");
     o.transform().setPosition(centre);
     o.transform().setLocalScale({2 * radius, 2 * radius, 2 * radius});
-    auto& r = o.addComponent<engine::MeshRenderer>();
-    r.setMesh(engine::primitiveMesh(engine::PrimitiveType::Sphere));
-    auto red = std::make_shared<engine::Material>();
-    red->setColor({0.9f, 0.05f, 0.05f, 1});
-    r.setSharedMaterial(red);
+    drawAs(o, engine::PrimitiveType::Sphere, {0.9f, 0.05f, 0.05f, 1});
     const Cover ball = cover(world.shot());
     const std::size_t ballTriangles = world.window->figures().triangles;
     // Within the circle, short of it by no more than the outline's allowance all round.
@@ -278,12 +281,8 @@ TEST(Window, APlainCylinderIsDrawnAsWhatTheEyeSeesOfItLitAsItsMeshWouldBe) {
         o.transform().setPosition(pose.position);
         o.transform().setEulerAngles(pose.rotation);
         o.transform().setLocalScale(pose.scale);
-        auto& r = o.addComponent<engine::MeshRenderer>();
-        r.setMesh(engine::primitiveMesh(engine::PrimitiveType::Cylinder));
+        auto& r = drawAs(o, engine::PrimitiveType::Cylinder, {0.9f, 0.05f, 0.05f, 1});
         r.setCastShadows(false); // (so that only its own pixels differ from the room's)
-        auto red = std::make_shared<engine::Material>();
-        red->setColor({0.9f, 0.05f, 0.05f, 1});
-        r.setSharedMaterial(red);
 
         // Its true outline on the screen: the hull of its two end circles, projected (z says
         // which end a point is on): arcs of the ends and the side's two lines.
@@ -356,11 +355,7 @@ TEST(Window, APlainCylinderIsDrawnAsWhatTheEyeSeesOfItLitAsItsMeshWouldBe) {
     o.transform().setPosition(eye.transform().position() + eye.transform().forward() * 6);
     o.transform().setRotation(eye.transform().rotation() * engine::Quaternion::euler({90, 0, 0}));
     o.transform().setLocalScale({8, 1, 8});
-    auto& r = o.addComponent<engine::MeshRenderer>();
-    r.setMesh(engine::primitiveMesh(engine::PrimitiveType::Cylinder));
-    auto red = std::make_shared<engine::Material>();
-    red->setColor({0.9f, 0.05f, 0.05f, 1});
-    r.setSharedMaterial(red);
+    drawAs(o, engine::PrimitiveType::Cylinder, {0.9f, 0.05f, 0.05f, 1});
     Rgb middle = pixel(world.shot(), 640, 360);
     EXPECT_GT(middle.r, 3 * middle.g);
     EXPECT_GT(middle.r, 3 * middle.b);
